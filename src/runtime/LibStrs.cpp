@@ -1,0 +1,159 @@
+// LibStrs: field records, text helpers and the small miscellaneous functions.
+#include "src/runtime/LibStrs.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/ui/MaskUtils.h"
+
+namespace kv {
+
+namespace {
+
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+size_t CodePointCount(std::string_view text) {
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
+}
+
+std::string EncodeCodePoint(char32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | ((cp >> 18) & 0x07)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+    return out;
+}
+
+// Replacing with restart from the start of the text: after a replacement at pos, no
+// occurrence can start before pos - old + 1 (the text there is unchanged and held none), so
+// the search resumes there, which gives the same result in linear rather than quadratic scans.
+// Returns false when the rewriting does not settle within budget replacements.
+bool ReplaceWithRestart(std::string& text, std::string_view oldText, std::string_view newText,
+                        size_t budget) {
+    size_t from = 0;
+    for (size_t done = 0;; ++done) {
+        size_t pos = text.find(oldText, from);
+        if (pos == std::string::npos) return true;
+        if (done == budget) return false;
+        text.replace(pos, oldText.size(), newText);
+        from = pos >= oldText.size() - 1 ? pos - (oldText.size() - 1) : 0;
+    }
+}
+
+}  // namespace
+
+std::string GetField(std::string_view text, std::string_view separator, int n) {
+    if (n < 1) return {};
+    if (separator.empty()) return n == 1 ? std::string(text) : std::string();
+    size_t start = 0;
+    for (int field = 1;; ++field) {
+        size_t end = text.find(separator, start);
+        if (field == n) {
+            return std::string(text.substr(
+                start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        }
+        if (end == std::string_view::npos) return {};
+        start = end + separator.size();
+    }
+}
+
+int FieldCount(std::string_view text, std::string_view separator) {
+    if (text.empty()) return 0;
+    if (separator.empty()) return 1;
+    int count = 1;
+    for (size_t pos = text.find(separator); pos != std::string_view::npos;
+         pos = text.find(separator, pos + separator.size())) {
+        ++count;
+    }
+    return count;
+}
+
+std::string CutField(std::string& text, std::string_view separator) {
+    size_t pos = separator.empty() ? std::string::npos : text.find(separator);
+    if (pos == std::string::npos) return std::exchange(text, std::string());
+    std::string field = text.substr(0, pos);
+    text.erase(0, pos + separator.size());
+    return field;
+}
+
+std::string PadRight(std::string_view text, int width, char32_t fill) {
+    std::string result(text);
+    size_t length = CodePointCount(text);
+    if (width <= 0 || length >= static_cast<size_t>(width)) return result;
+    std::string filler = EncodeCodePoint(fill);
+    for (size_t i = length; i < static_cast<size_t>(width); ++i)
+        result += filler;
+    return result;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText,
+                       bool trim) {
+    std::string result(text);
+    if (!oldText.empty() && !AnsiSameText(oldText, newText)) {
+        // A one-character pattern cannot be formed anew by a replacement, so one pass is the
+        // same. A text that only shrinks always settles; a growing one is given ample room
+        // before it counts as never settling.
+        bool onePass = oldText.size() == 1 || newText.find(oldText) != std::string_view::npos;
+        size_t budget = newText.size() < oldText.size() ? std::string::npos
+                                                        : (text.size() / oldText.size() + 1) * 16;
+        if (onePass || !ReplaceWithRestart(result, oldText, newText, budget)) {
+            // Restarting would never end: replace each occurrence of the original text once.
+            result = StringReplace(text, oldText, newText, rfReplaceAll);
+        }
+    }
+    return trim ? Trim(result) : result;
+}
+
+std::string ReformatByMask(std::string_view text, std::string_view mask, std::string_view newMask) {
+    TEditMask from(mask);
+    std::string typed = from.ExtractText(from.EditTextFor(text), false);
+    TEditMask to(newMask);
+    return to.TextOf(to.FormatValue(typed));
+}
+
+double StrToFloatOr(std::string_view text, double defaultValue) {
+    double value = 0;
+    return TryStrToFloat(text, value) ? value : defaultValue;
+}
+
+bool IsLocalAddress(std::string_view address) {
+    return address == "127.0.0.1";
+}
+
+std::string ButtonCaption(std::string_view name) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kCaptions = {{
+        {"Yes", "是(&Y)"},
+        {"No", "否(&N)"},
+        {"OK", "确定"},
+        {"Cancel", "取消"},
+        {"Abort", "中断(&A)"},
+        {"Retry", "重试(&R)"},
+        {"Ignore", "忽略(&I)"},
+        {"All", "全部(&A)"},
+        {"NoToAll", "全否(&o)"},
+        {"YesToAll", "全是(&A)"},
+        {"Help", "帮助(&H)"},
+    }};
+    for (const auto& [button, caption] : kCaptions) {
+        if (button == name) return std::string(caption);
+    }
+    return std::string(name);
+}
+
+}  // namespace kv
