@@ -309,14 +309,15 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text) {
     const TSize size = TextExtent(text);
     const TFont* font = Font();
-    TCanvasRecord record{TCanvasRecord::TKind::Text,
-                         Intersect(Bounds(x, y, size.cx, size.cy), Normalized(rect)),
-                         text,
-                         font->Color(),
-                         brush_->Style() == bsClear ? clNone : brush_->Color(),
-                         font->Name(),
-                         font->Height(),
-                         font->Style()};
+    TCanvasRecord record;
+    record.Kind = TCanvasRecord::TKind::Text;
+    record.Rect = Intersect(Bounds(x, y, size.cx, size.cy), Normalized(rect));
+    record.Text = text;
+    record.Color = font->Color();
+    record.Background = brush_->Style() == bsClear ? clNone : brush_->Color();
+    record.FontName = font->Name();
+    record.FontHeight = font->Height();
+    record.FontStyle = font->Style();
     Record(std::move(record));
     Changed();
 }
@@ -363,5 +364,42 @@ void Frame3D(TCanvas& canvas, const TRect& rect, TColor topLeft, TColor bottomRi
     canvas.LineTo(right, bottom);
     canvas.LineTo(rect.Left - 1, bottom);
 }
+
+}  // namespace kv
+
+// ---- device plumbing (interim: the canvas still draws on its own pixels or records)
+
+namespace kv {
+
+const std::vector<TCanvasRecord>& TCanvas::Records() const {
+    return records_;
+}
+
+void TCanvas::ClearRecords() {
+    records_.clear();
+}
+
+TCanvasDevice& TCanvas::Device() const {
+    if (device_ == nullptr) throw EInvalidOperation("Canvas does not allow drawing");
+    return *device_;
+}
+
+void TCanvas::SetDevice(TCanvasDevice* device) {
+    device_ = device;
+}
+
+TPoint TCanvas::Origin() const {
+    return origin_;
+}
+
+void TCanvas::SetOrigin(TPoint origin) {
+    origin_ = origin;
+}
+
+void TCanvas::IntersectClipRect(const TRect&) {}
+
+void TCanvas::SaveState() {}
+
+void TCanvas::RestoreState() {}
 
 }  // namespace kv

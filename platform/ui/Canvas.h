@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/CanvasDevice.h"
 #include "platform/ui/Graphics.h"
 
 namespace kv {
@@ -64,19 +65,6 @@ private:
     TBrushStyle style_ = bsSolid;
 };
 
-// One drawing operation as a canvas recorded it.
-struct TCanvasRecord {
-    enum class TKind { Text, FillRect, FrameRect, Line, Draw };
-    TKind Kind = TKind::Text;
-    TRect Rect;              // text: the text's bounds; line: from (Left, Top) to (Right, Bottom)
-    std::string Text;        // the text drawn
-    TColor Color = clBlack;  // text: font colour; fills: brush colour; frames, lines: pen colour
-    TColor Background = clNone;  // text: the brush colour behind it (clNone for bsClear)
-    std::string FontName;
-    int FontHeight = 0;
-    TFontStyles FontStyle;
-};
-
 class TCanvas : public TPersistent {
     KV_CLASS(TCanvas, TPersistent)
 public:
@@ -89,6 +77,22 @@ public:
     void SetBrush(TBrush* value) { brush_->Assign(value); }
     TPen* Pen() const { return pen_.get(); }
     void SetPen(TPen* value) { pen_->Assign(value); }
+    // ---- the device (CanvasDevice.h)
+    // What the canvas draws on. A canvas without a device set draws on its own: a bitmap's
+    // canvas on the bitmap's pixels, any other canvas on a recording device.
+    TCanvasDevice& Device() const;
+    // Draws on device (not owned; the caller keeps it alive while it is set) from now on;
+    // null goes back to the canvas's own device.
+    void SetDevice(TCanvasDevice* device);
+    // Point (0, 0) of the canvas in device coordinates.
+    TPoint Origin() const;
+    void SetOrigin(TPoint origin);
+    // Narrows the clip rectangle to rect (canvas coordinates); nothing is drawn outside it.
+    void IntersectClipRect(const TRect& rect);
+    // Saves origin, clip, pen, brush and font; RestoreState brings back the last saved.
+    void SaveState();
+    void RestoreState();
+
     TPoint PenPos() const { return penPos_; }
     void SetPenPos(TPoint value) { penPos_ = value; }
 
@@ -104,6 +108,14 @@ public:
     // Draws bitmap with its top-left corner at (x, y). A transparent bitmap leaves the pixels
     // of its transparent colour out.
     void Draw(int x, int y, const TBitmap* bitmap);
+    // Draws bitmap at (x, y) in the given mode (transparent, or embossed as disabled).
+    void Draw(int x, int y, const TBitmap* bitmap, TBitmapDrawMode mode);
+    // A closed polygon in the pen's colour, filled with the brush (bsClear: outline only).
+    void Polygon(const std::vector<TPoint>& points);
+    // A native piece of the desktop style (option.Rect in canvas coordinates).
+    void DrawStyle(const TStyleOption& option);
+    // The dotted focus rectangle.
+    void DrawFocusRect(const TRect& rect);
     // Copies sourceRect of source into dest (same size; no stretching).
     void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
     // Paints the brush's colour wherever the monochrome mask is black and leaves the pixels
@@ -126,8 +138,10 @@ public:
     // The drawing surface: the bitmap's bounds, or for a control its client rectangle.
     virtual TRect ClipRect() const;
 
-    const std::vector<TCanvasRecord>& Records() const { return records_; }
-    void ClearRecords() { records_.clear(); }
+    // What the canvas's recording device (its own, or the one set) kept; empty for devices
+    // that do not record.
+    const std::vector<TCanvasRecord>& Records() const;
+    void ClearRecords();
 
     TNotifyEvent OnChange;
 
@@ -149,6 +163,8 @@ private:
     std::unique_ptr<TPen> pen_;
     TPoint penPos_;
     std::vector<TCanvasRecord> records_;
+    TCanvasDevice* device_ = nullptr;
+    TPoint origin_;
 };
 
 // The canvas of a control that paints itself: records what is drawn. Its font follows the

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/core/SysUtils.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Widgetset.h"
 
@@ -61,6 +62,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner), font_(std::make_uniqu
 
 TControl::~TControl() {
     life_.reset();
+    if (GetCaptureControl() == this) SetCaptureControl(nullptr);
     if (parent_ != nullptr) parent_->RemoveControl(this);
 }
 

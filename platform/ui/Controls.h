@@ -45,6 +45,11 @@ KV_SET(TControlStyle, TControlStyleItem);
 
 KV_EVENT(TMouseEvent, void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y));
 KV_EVENT(TMouseMoveEvent, void(TObject* Sender, TShiftState Shift, int X, int Y));
+KV_EVENT(TMouseWheelEvent,
+         void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled));
+
+class TCanvas;
+class TControlCanvas;
 
 // Mouse cursors (the published type "TCursor" reads and writes these identifiers).
 using TCursor = int;
@@ -181,6 +186,15 @@ public:
     // Raises the control above its siblings (a form: in front of the other forms, activated).
     virtual void BringToFront();
     void SendToBack();
+    // ---- painting
+    // Draws the control on canvas with its top-left corner at the canvas's current origin:
+    // Paint on the control's own canvas pointed at canvas's device, then, for a windowed
+    // control, its visible children in z-order, each clipped to its bounds. The one way every
+    // control is drawn, by backends, bitmaps and tests alike.
+    void PaintTo(TCanvas& canvas);
+    // The canvas Paint draws on (created on first use). Outside PaintTo it records on its own
+    // device, so a test may call Paint through PaintTo or read what the last paint drew.
+    TCanvas* Canvas() const;
     // Asks the backend to redraw the control.
     void Invalidate();
     void Repaint() { Invalidate(); }
@@ -197,6 +211,10 @@ public:
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
+    // The wheel turned over the control (WheelDelta 120 per notch, positive away from the
+    // user): OnMouseWheel; scrolling controls override and answer true when they scrolled.
+    // An unhandled wheel goes on to the parent.
+    virtual bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
 
     // ---- hooks of the automation interface and of widgetsets for list-like controls. A
     // control with items overrides them; the base has no items and answers false.
@@ -217,8 +235,12 @@ public:
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
+    TMouseWheelEvent OnMouseWheel;
 
 protected:
+    // Draws the control on Canvas() in client coordinates; the base draws nothing. Called only
+    // through PaintTo.
+    virtual void Paint() {}
     // Where Text/Caption live; text controls override both to keep their own model.
     virtual std::string GetTextValue() const { return text_; }
     virtual void SetTextValue(const std::string& value) { text_ = value; }
@@ -264,6 +286,7 @@ private:
     TComponent* popupMenu_ = nullptr;
     TControlStyle controlStyle_ = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
+    mutable std::unique_ptr<TControlCanvas> canvas_;
 };
 
 class TWinControl : public TControl {
@@ -390,10 +413,6 @@ class TGraphicControl : public TControl {
     KV_CLASS(TGraphicControl, TControl)
 public:
     explicit TGraphicControl(TComponent* owner);
-
-protected:
-    // Draws the control; the backend calls it when it paints (the base draws nothing).
-    virtual void Paint() {}
 };
 
 // A windowed control that draws itself (panels, grids, list views).
@@ -401,9 +420,6 @@ class TCustomControl : public TWinControl {
     KV_CLASS(TCustomControl, TWinControl)
 public:
     explicit TCustomControl(TComponent* owner);
-
-protected:
-    virtual void Paint() {}
 };
 
 // ---- handles and messages
@@ -414,6 +430,12 @@ TWinControl* FindControl(HWND handle);
 bool PostMessage(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam);
 // Delivers at once to the control's WndProc and answers Result; 0 for an unknown handle.
 LRESULT SendMessage(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The control that gets every mouse message until the capture is released (the platform's
+// SetCapture): TInput captures the control a button went down on and releases on the last
+// button's release. Null when none; a freed control releases it.
+TControl* GetCaptureControl();
+void SetCaptureControl(TControl* control);
 
 // The form that control is on (the top of its parent chain when that is a form), or null.
 TCustomForm* GetParentForm(const TControl* control);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/Graphics.h"
 #include "platform/ui/Messages.h"
 
 namespace kv {
@@ -21,8 +22,11 @@ class TControl;
 class TWinControl;
 class TCustomForm;
 class TFont;
+class TPopupMenu;
 
-// What changed on a control, so that a backend refreshes only that part of its peer.
+// What changed on a control, so that a backend refreshes only that part of its peer. Each
+// change a backend must follow has its own kind; Other is left for class-specific state that
+// only a backend made for that class would show.
 enum class TPeerChange : int {
     Bounds,
     Text,
@@ -30,11 +34,22 @@ enum class TPeerChange : int {
     Enabled,
     Font,
     Color,
-    Focus,
+    Focus,  // the control got or lost the input focus
     Parent,
     WindowState,
-    Paint,  // the control must be drawn again
-    Other,  // a control-specific property (items, checked state, ...)
+    Paint,           // the control must be drawn again
+    Caret,           // caret position or selection of a text control
+    Items,           // items of a list, combo box, list view, tab set; cells of a grid
+    ScrollPosition,  // top row, left column or scroll offset
+    Checked,         // check boxes, radio buttons, buttons that stay down
+    ActivePage,      // the active page of a page control, the tab of a tab set
+    Cursor,
+    ZOrder,
+    ModalState,  // a modal loop disabled or enabled the form (AcceptsInput)
+    DropDown,    // a combo box's list dropped down or closed up
+    Border,      // a form's border style and border icons
+    Menu,        // a form's menu bar was set or its items changed
+    Other,       // class-specific state
 };
 
 // The answer of a backend asked for input while the message queue is empty.
@@ -67,6 +82,19 @@ public:
     // input and delivers it; a headless one answers NoInput at once and never blocks.
     // modalForm is the form whose modal loop is asking, or null for the main loop.
     virtual TIdleResult WaitForInput(TCustomForm* modalForm) = 0;
+
+    // Lets the backend's own pending events run (paints, window-system messages, input
+    // already queued) without waiting, so that a platform loop running inside the backend's
+    // loop keeps the windows alive. The headless backend has none.
+    virtual void ProcessEvents() {}
+
+    // Menus. TrackPopupMenu shows menu at a screen position and returns when the user chose an
+    // item or dismissed it; the chosen item is handed to TInput::ChooseMenuItem after the
+    // menu closed (never from inside the backend's tracking). The headless backend records the
+    // menu and returns at once: tests choose through TInput or the automation interface.
+    virtual void TrackPopupMenu(TPopupMenu& menu, TPoint screenPos) = 0;
+    // The form's menu bar was set, removed or its items changed (also TPeerChange::Menu).
+    virtual void MenuBarChanged(TCustomForm& form) = 0;
 
     // Milliseconds since the backend started (a virtual clock on the headless backend).
     virtual std::uint64_t TickCount() const = 0;

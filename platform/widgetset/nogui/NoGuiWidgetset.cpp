@@ -37,6 +37,15 @@ void TNoGuiWidgetset::UpdatePeer(TControl& control, TPeerChange) {
     ++found->second.Updates;
 }
 
+void TNoGuiWidgetset::TrackPopupMenu(TPopupMenu& menu, TPoint screenPos) {
+    trackedMenu_ = &menu;
+    trackedPoint_ = screenPos;
+}
+
+void TNoGuiWidgetset::MenuBarChanged(TCustomForm&) {
+    ++menuBarChanges_;
+}
+
 TIdleResult TNoGuiWidgetset::WaitForInput(TCustomForm*) {
     return TIdleResult::NoInput;
 }

@@ -37,6 +37,8 @@ public:
     void UpdatePeer(TControl& control, TPeerChange change) override;
 
     TIdleResult WaitForInput(TCustomForm* modalForm) override;
+    void TrackPopupMenu(TPopupMenu& menu, TPoint screenPos) override;
+    void MenuBarChanged(TCustomForm& form) override;
 
     std::uint64_t TickCount() const override { return clock_; }
     void Sleep(std::uint64_t milliseconds) override;
@@ -52,6 +54,11 @@ public:
     const TNoGuiPeer* Peer(HWND window) const;
     int PeerCount() const { return static_cast<int>(peers_.size()); }
     int Beeps() const { return beeps_; }
+    // The last menu TrackPopupMenu showed and where (null when none was), and how often the
+    // platform said a form's menu bar changed.
+    const TPopupMenu* TrackedMenu() const { return trackedMenu_; }
+    TPoint TrackedPoint() const { return trackedPoint_; }
+    int MenuBarChanges() const { return menuBarChanges_; }
 
 private:
     struct TTimer {
@@ -67,6 +74,9 @@ private:
     std::vector<TTimer> timers_;
     std::uint64_t clock_ = 0;
     int beeps_ = 0;
+    const TPopupMenu* trackedMenu_ = nullptr;
+    TPoint trackedPoint_;
+    int menuBarChanges_ = 0;
 };
 
 }  // namespace kv
