@@ -313,7 +313,8 @@ public:
     // no form and has no parent raises EInvalidOperation "Control 'X' has no parent window".
     HWND Handle();
     void HandleNeeded() { (void)Handle(); }
-    // Gives the handle back; the next Handle() hands out a new number.
+    // Gives the handle back (and the children's); the next Handle() hands out a new number.
+    // The backend's peer goes with it (see TWidgetset::DestroyPeer for when).
     void DestroyHandle();
 
     // ---- tab order and focus
@@ -395,6 +396,7 @@ private:
     void AlignGroup(TAlign align, TRect& area);
     void RemoveFocus(bool removing);
     void NotifyChildren(UINT msg);
+    void CreateShowingHandles();
 
     std::vector<TControl*> controls_;
     std::vector<TWinControl*> tabList_;

@@ -13,9 +13,6 @@ KV_REGISTER_CLASS(TMemo);
 
 namespace {
 
-bool IsLoading(const TComponent& component) {
-    return component.ComponentState().Contains(csLoading);
-}
 
 // The longest start of text whose code-page length is at most room.
 std::string FitInto(std::string_view text, int room) {
@@ -73,7 +70,7 @@ void TCustomEdit::SetAutoSize(bool value) {
 }
 
 void TCustomEdit::AdjustHeight() {
-    if (!autoSize_ || MultiLine() || IsLoading(*this)) return;
+    if (!autoSize_ || MultiLine() || Loading()) return;
     SetHeight(Widgetset().TextExtent(*Font(), "Wg").Height + 8);
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/ComObj.h"
 #include "platform/core/SysUtils.h"
-#include "platform/net/ProviderRows.h"
+#include "platform/core/ProviderRows.h"
 #include "platform/net/VariantCodec.h"
 #include "suite/appserver/JobArray.h"
 

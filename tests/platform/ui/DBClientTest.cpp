@@ -11,7 +11,7 @@
 
 #include "platform/core/Dispatch.h"
 #include "platform/core/SysUtils.h"
-#include "platform/net/ProviderRows.h"
+#include "platform/core/ProviderRows.h"
 #include "platform/ui/DBClient.h"
 #include "platform/ui/FormReader.h"
 #include "platform/ui/wwClient.h"
