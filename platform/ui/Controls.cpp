@@ -31,7 +31,6 @@ bool IdentToCursor(std::string_view ident, int& cursor) {
     return IdentToInt(ident, cursor, kCursors);
 }
 
-
 }  // namespace
 
 const TTypeInfo* CursorTypeInfo() {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/core/SysUtils.h"
 #include "platform/core/ProviderRows.h"
+#include "platform/core/SysUtils.h"
 
 namespace kv {
 

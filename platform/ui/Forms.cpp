@@ -422,8 +422,8 @@ void TCustomForm::CloseModal() {
 
 void TCustomForm::SetActiveControl(TWinControl* control) {
     if (activeControl_ == control) return;
-    if (control != nullptr && (control == this || GetParentForm(control) != this ||
-                               (!Loading() && !control->CanFocus())))
+    if (control != nullptr &&
+        (control == this || GetParentForm(control) != this || (!Loading() && !control->CanFocus())))
         throw EInvalidOperation("Cannot focus a disabled or invisible window");
     activeControl_ = control;
     if (!Loading() && active_) SetWindowFocus();

@@ -13,7 +13,6 @@ KV_REGISTER_CLASS(TMemo);
 
 namespace {
 
-
 // The longest start of text whose code-page length is at most room.
 std::string FitInto(std::string_view text, int room) {
     int used = 0;

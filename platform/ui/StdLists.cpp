@@ -13,7 +13,6 @@ KV_REGISTER_CLASS(TListBox);
 
 namespace {
 
-
 bool StartsWithText(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            AnsiCompareText(text.substr(0, prefix.size()), prefix) == 0;

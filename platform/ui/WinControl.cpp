@@ -24,7 +24,6 @@ THandleTable& Handles() {
     return *table;
 }
 
-
 }  // namespace
 
 TWinControl* FindControl(HWND handle) {

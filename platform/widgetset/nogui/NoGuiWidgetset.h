@@ -26,9 +26,9 @@ struct TNoGuiPeer {
     bool Visible = false;  // the control shows (it and its parents are visible)
     bool Enabled = true;
     bool Focused = false;
-    bool ModalDisabled = false;  // a form that a modal form of another window disables
-    int Order = 0;               // the how-manieth peer this backend created
-    int Updates = 0;             // how often the platform asked for an update
+    bool ModalDisabled = false;          // a form that a modal form of another window disables
+    int Order = 0;                       // the how-manieth peer this backend created
+    int Updates = 0;                     // how often the platform asked for an update
     std::map<TPeerChange, int> Changes;  // the updates by kind
 
     int UpdatesOf(TPeerChange change) const {

@@ -1,8 +1,6 @@
 // The platform's loops inside a backend's loop: the backend's events are pumped, and errors
 // raised on the backend's behalf reach the platform caller only after the backend's frame was
 // left normally.
-#include "platform/ui/EventLoop.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +8,7 @@
 #include <utility>
 
 #include "platform/ui/Automation.h"
+#include "platform/ui/EventLoop.h"
 #include "platform/ui/Widgetset.h"
 #include "platform/widgetset/nogui/NoGuiWidgetset.h"
 #include "tests/platform/ui/TestControls.h"

@@ -67,9 +67,10 @@ TEST_F(PeersTest, ShowingAFormGivesEveryShowingWindowedControlAPeerParentsFirst)
         const TNoGuiPeer* peer = PeerOf(*control);
         ASSERT_NE(peer, nullptr) << control->Name();
         EXPECT_TRUE(peer->Visible) << control->Name();
-        if (control != form)
+        if (control != form) {
             EXPECT_LT(PeerOf(*control->Parent())->Order, peer->Order)
                 << control->Name() << " is created after its parent";
+        }
     }
     EXPECT_EQ(NoGui().PeerCount(), peersBefore + static_cast<int>(Shown().size()));
     EXPECT_FALSE(edHidden->HandleAllocated()) << "a hidden control gets its peer when it shows";
@@ -99,7 +100,7 @@ TEST_F(PeersTest, AHiddenControlKeepsItsPeerAndTheBackendHidesIt) {
     EXPECT_FALSE(NoGui().Peer(edit)->Visible);
 }
 
-TEST_F(PeersTest, PeersGoWithTheirControlsChildrenFirst) {
+TEST_F(PeersTest, PeersGoWithTheirControlsAndWithTheirForm) {
     form->Show();
     const HWND edit = ed1->Handle();
     ed1->Free();
