@@ -1,7 +1,7 @@
 // The backend interface: what a widgetset does for the platform's controls and forms.
 //
 // All behaviour lives in the platform classes (Controls.h, Forms.h). A widgetset only shows
-// them: it creates a peer when a windowed control gets its handle, updates the peer when a
+// them: it creates a peer when a windowed control starts showing, updates the peer when a
 // property it shows changes, destroys it with the handle, measures text, keeps the clock and
 // the timers, and hands user input back through the same entry points the automation interface
 // uses (TInput in Forms.h). The nogui widgetset (platform/widgetset/nogui) is installed by
