@@ -22,17 +22,19 @@ TLoopState& State() {
     return *state;
 }
 
+// Work put off meanwhile (also by an action, or by a step an action runs) is picked up by the
+// next pass; a pass owns its actions, so a nested call never runs one twice.
 void RunPutOffWork() {
     TLoopState& state = State();
-    // Actions may put off more work; they run in this same pass.
-    for (std::size_t i = 0; i < state.atStepEnd.size(); ++i) {
-        std::function<void()> action = std::move(state.atStepEnd[i]);
-        try {
-            action();
-        } catch (...) {  // NOLINT(bugprone-empty-catch): see AtLoopStepEnd
+    while (!state.atStepEnd.empty()) {
+        const std::vector<std::function<void()>> actions = std::exchange(state.atStepEnd, {});
+        for (const std::function<void()>& action : actions) {
+            try {
+                action();
+            } catch (...) {  // NOLINT(bugprone-empty-catch): see AtLoopStepEnd
+            }
         }
     }
-    state.atStepEnd.clear();
 }
 
 }  // namespace
