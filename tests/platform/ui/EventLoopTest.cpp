@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/Automation.h"
 #include "platform/ui/EventLoop.h"
@@ -31,7 +32,14 @@ public:
         frameLeftNormally = true;
     }
 
+    void DestroyPeer(HWND window) override {
+        destroyed.push_back(window);
+        TNoGuiWidgetset::DestroyPeer(window);
+    }
+
     void Deliver(std::function<void()> input) { input_ = std::move(input); }
+
+    std::vector<HWND> destroyed;
 
     int pumps = 0;
     bool frameLeftNormally = true;
@@ -144,6 +152,7 @@ TEST_F(EventLoopTest, AFormReleasedFromABackendCallbackKeepsItsPeersUntilTheLoop
     EXPECT_TRUE(seen);
     EXPECT_EQ(pump->Peer(dialogWindow), nullptr);
     EXPECT_EQ(pump->Peer(editWindow), nullptr);
+    EXPECT_EQ(pump->destroyed, (std::vector<HWND>{editWindow, dialogWindow})) << "children first";
 }
 
 TEST(EventLoop, PutOffWorkRunsWhenTheOutermostStepEnds) {
