@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/ui/Automation.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Widgetset.h"
 
 namespace kv {
@@ -128,6 +129,10 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
     if (operation != opRemove) return;
     if (component == activeControl_) activeControl_ = nullptr;
     if (component == focusedControl_) focusedControl_ = nullptr;
+    if (component == menu_) {
+        menu_ = nullptr;
+        MenuBarChanged();
+    }
 }
 
 // ---- showing
@@ -569,6 +574,7 @@ KV_PUBLISHED(TForm) {
     PublishControlMembers(b, "Color Enabled Font ParentFont");
     b.Property("FormStyle", &T::FormStyle, &T::SetFormStyle).Default(fsNormal);
     b.Property("KeyPreview", &T::KeyPreview, &T::SetKeyPreview).Default(0);
+    b.Property("Menu", &T::Menu, &T::SetMenu);
     b.Property("PixelsPerInch", &T::PixelsPerInch, &T::SetPixelsPerInch);
     PublishControlMembers(b, "PopupMenu");
     b.Property("Position", &T::Position, &T::SetPosition).Default(poDesigned);
