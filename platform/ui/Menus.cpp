@@ -223,8 +223,10 @@ void TMenuItem::SetChecked(bool value) {
     MenuChanged();
 }
 
+// A menu going away takes its items with it: nothing is shown any more then.
 void TMenuItem::MenuChanged() const {
-    if (TMenu* menu = GetParentMenu()) menu->Changed();
+    TMenu* menu = GetParentMenu();
+    if (menu != nullptr && !menu->ComponentState().Contains(csDestroying)) menu->Changed();
 }
 
 void TMenuItem::UncheckGroupSiblings() {
