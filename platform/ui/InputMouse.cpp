@@ -44,10 +44,21 @@ bool TakesInput(const TControl& control) {
     return form == nullptr || form->AcceptsInput();
 }
 
+// The capture control, or null; a capture on a form that stopped taking input (a modal form
+// came up while a button was down) is given up, as the window system cancels it then.
+TControl* LiveCapture() {
+    TControl* capture = GetCaptureControl();
+    if (capture != nullptr && !TakesInput(*capture)) {
+        SetCaptureControl(nullptr);
+        return nullptr;
+    }
+    return capture;
+}
+
 // While a control holds the capture, input aimed at another control goes to it, in its
 // coordinates.
 TControl& Routed(TControl& control, TPoint& p) {
-    TControl* capture = GetCaptureControl();
+    TControl* capture = LiveCapture();
     if (capture == nullptr || capture == &control) return control;
     p = capture->ScreenToClient(control.ClientToScreen(p));
     return *capture;
@@ -78,7 +89,7 @@ TControl* Deepest(TWinControl& parent, TPoint p) {
 TControl* Target(TCustomForm& form, int x, int y, TPoint& p) {
     if (!form.AcceptsInput()) return nullptr;
     p = Point(x, y);
-    if (TControl* capture = GetCaptureControl()) {
+    if (TControl* capture = LiveCapture()) {
         p = capture->ScreenToClient(form.ClientToScreen(p));
         return capture;
     }

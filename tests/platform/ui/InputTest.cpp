@@ -45,8 +45,12 @@ public:
         control.OnMouseWheel = TMouseWheelEvent(this, &TInputLog::Wheel);
     }
 
+    // An OnMouseDown that runs onPress.
+    void Press(TObject*, TMouseButton, TShiftState, int, int) { onPress(); }
+
     TObject* wheelTaker = nullptr;
     TPoint wheelPos;
+    std::function<void()> onPress;
 
 private:
     static std::string Name(TObject* sender) { return dynamic_cast<TComponent*>(sender)->Name(); }
@@ -258,6 +262,26 @@ TEST_F(MouseTest, AFormThatTakesNoInputGetsNoMouse) {
     modal->Free();
     EXPECT_FALSE(pressed);
     EXPECT_TRUE(log->entries.empty());
+}
+
+TEST_F(MouseTest, AModalFormComingUpDuringAPressTakesTheMouse) {
+    auto* modal = MakeForm("frmModal");
+    auto* ok = Make<TTestButton>(*modal, *modal, "btnOk");
+    ok->SetBounds(10, 10, 80, 25);
+    ok->ModalResult = mrOk;
+    TModalResult result = mrNone;
+    log->onPress = [&] { result = modal->ShowModal(); };
+    ed2->OnMouseDown = TMouseEvent(log, &TInputLog::Press);
+    Automation().AnswerModal("frmModal", [&](TCustomForm& f) {
+        TInput::MouseDownAt(f, mbLeft, {}, 15, 15);
+        TInput::MouseUpAt(f, mbLeft, {}, 15, 15);
+    });
+    TInput::MouseDownAt(*form, mbLeft, {}, 20 + 105, 30 + 13);
+    EXPECT_EQ(result, mrOk) << "the capture of the form behind was given up";
+    log->entries.clear();
+    TInput::MouseUpAt(*form, mbLeft, {}, 20 + 105, 30 + 13);
+    EXPECT_EQ(log->entries, Entries{"ed2.MouseUp(5,3)"}) << "the click went to the modal form";
+    modal->Free();
 }
 
 // ---- keys and text
