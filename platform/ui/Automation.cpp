@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "platform/core/SysUtils.h"
-#include "platform/ui/InputGuard.h"
 #include "platform/ui/Menus.h"
 
 namespace kv {
@@ -208,13 +207,14 @@ void TAutomation::PressKey(TControl& control, Word key, TShiftState shift) {
     TInput::Key(key, shift);
 }
 
-// A user picking an item clicks into the control first.
+// A user picking an item clicks into the control first; the focus is checked here, so that a
+// focus that does not arrive is told apart from an item that is not there.
 void TAutomation::Select(TControl& control, const std::string& item) {
     CheckInput(control, "select in");
     if (auto* win = dynamic_cast<TWinControl*>(&control);
         win != nullptr && win->TakesFocusOnClick())
         Focus(control);
-    if (!control.SelectItemByUser(item))
+    if (!TInput::ChooseListItem(control, item))
         throw EAutomationError(Describe(control) + " has no item '" + item + "'");
 }
 
@@ -223,7 +223,7 @@ void TAutomation::SelectIndex(TControl& control, int index) {
     if (auto* win = dynamic_cast<TWinControl*>(&control);
         win != nullptr && win->TakesFocusOnClick())
         Focus(control);
-    if (!control.SelectIndexByUser(index))
+    if (!TInput::ChooseListItem(control, index))
         throw EAutomationError(Describe(control) + " has no item " + IntToStr(index));
 }
 
@@ -319,7 +319,7 @@ void TAutomation::ClickMenuItem(TMenuItem& item) {
         const std::string who = last ? "it" : Describe(*p) + " above it";
         if (!p->Visible()) throw EAutomationError(what + ": " + who + " is hidden");
         if (!p->Enabled()) throw EAutomationError(what + ": " + who + " is disabled");
-        GuardedInput([&] { p->Click(); });
+        if (!TInput::ChooseMenuItem(*p)) throw EAutomationError(what + ": " + who + " was refused");
         parent = p;
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/ui/Menus.h"
 #include "platform/ui/Widgetset.h"
 
 namespace kv {
@@ -279,6 +280,17 @@ void TSpeedButton::Click() {
         }
     }
     TGraphicControl::Click();
+}
+
+// The accelerator clicks the button (it takes no focus).
+void TSpeedButton::WndProc(TMessage& message) {
+    if (message.Msg == CM_DIALOGCHAR && IsAccel(static_cast<Word>(message.WParam), Caption()) &&
+        Showing() && EffectiveEnabled()) {
+        Click();
+        message.Result = 1;
+        return;
+    }
+    TGraphicControl::WndProc(message);
 }
 
 void TSpeedButton::PaintEdge(bool sunk) {

@@ -92,6 +92,7 @@ public:
     void Click() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void WndProc(TMessage& message) override;
     // A raised edge when up, a sunk one when down (a flat button shows only the sunk one),
     // then the glyph and the caption.
     void Paint() override;

@@ -196,6 +196,15 @@ void TTabSheet::UpdateShowing() {
 }
 
 void TTabSheet::WndProc(TMessage& message) {
+    // The accelerator of the sheet's tab turns to the sheet as a click on the tab does.
+    if (message.Msg == CM_DIALOGCHAR) {
+        if (pageControl_ != nullptr && tabVisible_ && pageControl_->CanFocus() &&
+            IsAccel(static_cast<Word>(message.WParam), Caption())) {
+            pageControl_->SelectTab(TabIndex());
+            message.Result = 1;
+        }
+        return;
+    }
     const auto life = LifeToken();
     TWinControl::WndProc(message);
     if (life.expired()) return;

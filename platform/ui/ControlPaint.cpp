@@ -39,16 +39,4 @@ bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) 
     return handled;
 }
 
-namespace {
-TControl* gCapture = nullptr;
-}  // namespace
-
-TControl* GetCaptureControl() {
-    return gCapture;
-}
-
-void SetCaptureControl(TControl* control) {
-    gCapture = control;
-}
-
 }  // namespace kv

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Automation.h"
 #include "platform/ui/EventLoop.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Widgetset.h"
 
 namespace kv {
@@ -129,6 +130,10 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
     if (operation != opRemove) return;
     if (component == activeControl_) activeControl_ = nullptr;
     if (component == focusedControl_) focusedControl_ = nullptr;
+    if (component == menu_) {
+        menu_ = nullptr;
+        MenuBarChanged();
+    }
 }
 
 // ---- showing
@@ -577,6 +582,7 @@ KV_PUBLISHED(TForm) {
     PublishControlMembers(b, "Color Enabled Font ParentFont");
     b.Property("FormStyle", &T::FormStyle, &T::SetFormStyle).Default(fsNormal);
     b.Property("KeyPreview", &T::KeyPreview, &T::SetKeyPreview).Default(0);
+    b.Property("Menu", &T::Menu, &T::SetMenu);
     b.Property("PixelsPerInch", &T::PixelsPerInch, &T::SetPixelsPerInch);
     PublishControlMembers(b, "PopupMenu");
     b.Property("Position", &T::Position, &T::SetPosition).Default(poDesigned);

@@ -26,6 +26,9 @@
 
 namespace kv {
 
+class TMainMenu;
+class TMenuItem;
+
 KV_ENUM(TWindowState, wsNormal, wsMinimized, wsMaximized);
 KV_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
         poDesktopCenter, poMainFormCenter, poOwnerFormCenter);
@@ -92,6 +95,12 @@ public:
     // ---- properties
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool value) { keyPreview_ = value; }
+    // The form's menu bar, or null. Setting it, and every change of its items, tells the
+    // widgetset (MenuBarChanged); a menu is the menu bar of one form at a time.
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* value);
+    // Tells the widgetset that the menu bar changed (MenuBarChanged, TPeerChange::Menu).
+    void MenuBarChanged();
     TWindowState WindowState() const { return windowState_; }
     void SetWindowState(TWindowState value);
     TPosition Position() const { return position_; }
@@ -163,6 +172,7 @@ private:
     bool positioned_ = false;
     bool releasePending_ = false;
     int modalDisabled_ = 0;
+    TMainMenu* menu_ = nullptr;
     bool keyPreview_ = false;
     bool keyPreviewed_ = false;  // TInput ran the preview of the key going down
     TWindowState windowState_ = wsNormal;
@@ -350,43 +360,107 @@ TApplication& Application();
 TScreen& Screen();
 
 // User input, delivered in the platform's order. Widgetsets call these for real input; the
-// automation interface for scripted input. All of them act on live controls only and stop
-// when a handler frees the control.
+// automation interface for scripted input. All of them act on live controls only, stop when a
+// handler frees the control, ignore forms that take no input (a modal form of another window
+// is up), and hand errors of the handlers to Application().HandleException.
+//
+// A desktop backend feeds a key as KeyDown, then, unless KeyDown answered that the key was used
+// up, the text its keyboard layout or input method made (Text), then KeyUp; the mouse of a
+// top-level window through the *At entries with form coordinates, which find the control under
+// the mouse (or the one holding the capture); a menu item the user chose, after its menu closed,
+// through ChooseMenuItem.
 class TInput {
 public:
-    // A key pressed and released on the focused window: a form with KeyPreview sees KeyDown
-    // first (setting Key to 0 there stops the key: no dialog key, no KeyDown of the control,
-    // no character); then the dialog keys (Tab, Ctrl+Tab, arrows, Enter, Esc, unless the
-    // control keeps them), the control's KeyDown, the character (KeyPress, again the form
-    // first) and KeyUp.
+    // ---- keys
+    // A key pressed and released on the focused window (a US layout makes the character):
+    // KeyDown, the character when the key was not used up, KeyUp.
     static void Key(Word key, TShiftState shift = {});
-    static void KeyDown(Word key, TShiftState shift);
+    // The key going down on the focused window, in order: a form with KeyPreview sees KeyDown
+    // first (setting Key to 0 there stops the key); then the shortcuts of the popup menus of the
+    // focused control and its parents and of the form's menu (the item's Click); the dialog keys
+    // (Tab, Ctrl+Tab, arrows, Enter, Esc, unless the control keeps them); the control's KeyDown;
+    // then, for a letter or digit with Alt, or without Ctrl and Alt on a control that does not
+    // want characters (DLGC_WANTCHARS), the accelerators: CM_DIALOGCHAR through the form's
+    // controls ("&N" in a caption). True when the key was used up on the way (by the preview, a
+    // shortcut, a dialog key or an accelerator): no character follows then.
+    static bool KeyDown(Word key, TShiftState shift);
     static void KeyUp(Word key, TShiftState shift);
     // One character typed (KeyPress path only).
     static void Char(char key);
-    // Text typed by the user: ASCII characters as key strokes, other characters as input-method
-    // text.
+    // What a keyboard layout or input method produced for the focused window: ASCII characters
+    // through KeyPress, the others as input-method text (InputMethodText); no key strokes.
+    static void Text(std::string_view utf8);
+    // Text typed by the user on a US layout: ASCII characters as key strokes (Key), other
+    // characters as input-method text.
     static void TypeText(std::string_view text);
     // The user moves the focus to the control (click or shortcut); false when it could not
     // take it or a handler moved the focus elsewhere.
     static bool Focus(TWinControl& control);
-    // A mouse click at (x, y) of the control: the focus first when the control takes it on
-    // clicks, then MouseDown, Click, MouseUp. No click when the focus did not arrive.
+
+    // ---- the mouse, at (x, y) of the control's client area
+    // A button goes down: the focus first when the left button goes down on a control that takes
+    // it on clicks (false, and no press, when the focus did not arrive), then the control gets
+    // the mouse capture (csCaptureMouse) and MouseDown. With ssDouble in shift it is the second
+    // press of a double click: DblClick (csDoubleClicks), then MouseDown with ssDouble.
+    static bool MouseDown(TControl& control, TMouseButton button, TShiftState shift, int x, int y);
+    // The mouse moves: to the capture control in its coordinates while one holds it, else to the
+    // control (which gets CM_MOUSEENTER, the one left CM_MOUSELEAVE).
+    static void MouseMove(TControl& control, TShiftState shift, int x, int y);
+    // A button comes up: to the capture control in its coordinates while one holds it (the last
+    // button's release frees the capture); Click when the left button goes up inside the
+    // control it went down on (or where it went down), then MouseUp; the right button's release
+    // then pops up the control's context menu (ShowContextMenu, Menus.h).
+    static void MouseUp(TControl& control, TMouseButton button, TShiftState shift, int x, int y);
+    // The wheel turns over the control: DoMouseWheel on it, then on its parents until one
+    // handles it (mousePos in screen coordinates); true when one did.
+    static bool MouseWheel(TControl& control, TShiftState shift, int wheelDelta, int x, int y);
+    // A mouse click at (x, y): MouseDown and MouseUp at the point (the focus first, MouseDown,
+    // Click, MouseUp). No click when the focus did not arrive.
     static void Click(TControl& control, TMouseButton button = mbLeft, TShiftState shift = {},
                       int x = 1, int y = 1);
-    // Click, then the double click (DblClick, MouseDown with ssDouble, MouseUp).
+    // Click, then the double click's second press and release.
     static void DblClick(TControl& control, int x = 1, int y = 1);
+
+    // The deepest visible, enabled control at (x, y) of window's client area, graphic controls
+    // included, the topmost in z-order first; window itself when no child is there, null when
+    // the point is outside window.
+    static TControl* ControlAt(TWinControl& window, int x, int y);
+    // The mouse of a top-level form at (x, y) of its client area: each goes to the capture
+    // control while one holds it, else to the control under the mouse (ControlAt), in that
+    // control's coordinates.
+    static bool MouseDownAt(TCustomForm& form, TMouseButton button, TShiftState shift, int x,
+                            int y);
+    static void MouseMoveAt(TCustomForm& form, TShiftState shift, int x, int y);
+    static void MouseUpAt(TCustomForm& form, TMouseButton button, TShiftState shift, int x, int y);
+    static bool MouseWheelAt(TCustomForm& form, TShiftState shift, int wheelDelta, int x, int y);
+
+    // ---- choices
+    // The user chooses a menu item (or opens the submenu of an item with items): the item's
+    // Click (AutoCheck and radio items follow their rules). False, and nothing happens, for an
+    // item that is in no menu, a separator, hidden or disabled, under such an item, or whose
+    // menu belongs to a form that is not showing or takes no input. A backend calls it after
+    // its menu tracking ended.
+    static bool ChooseMenuItem(TMenuItem& item);
+    // The user picks an item of a list-like control (list, combo box, page tabs, radio group)
+    // by index or by text, clicking into the control first (the focus when it takes it on
+    // clicks). False when the control is hidden, disabled, on a form that takes no input, the
+    // focus did not arrive or there is no such item.
+    static bool ChooseListItem(TControl& control, int index);
+    static bool ChooseListItem(TControl& control, const std::string& item);
+    // The user clicks another top-level window: it comes to the front and becomes the active
+    // form. False for a hidden form or one that takes no input.
+    static bool ActivateForm(TCustomForm& form);
     // The user's close box: WM_CLOSE posted to the form and processed.
     static void CloseBox(TCustomForm& form);
 
-    // The character a key makes with the shift state (0 when none), on a US layout.
+    // The character a key makes with the shift state (0 when none), on a US layout, and the
+    // key and shift state that type an ASCII character (false for others): for TypeText.
     static char KeyToChar(Word key, TShiftState shift);
-    // The key and shift state that type an ASCII character; false for others.
     static bool CharToKey(char ch, Word& key, TShiftState& shift);
 
 private:
-    // The key going down, in order; false when it was used up before the control's KeyDown
-    // (no character follows then). The form's preview may change key.
+    // The key going down, in order; true when it was used up (no character follows). The
+    // form's preview may change key.
     static bool DispatchKeyDown(TWinControl& target, Word& key, TShiftState shift);
 };
 

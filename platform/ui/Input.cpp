@@ -1,4 +1,5 @@
-// TInput: user input in the platform's order of events.
+// TInput: keys, characters, accelerators, shortcuts and the focus (the mouse: InputMouse.cpp;
+// menu items, list items and forms: InputChoice.cpp).
 #include <algorithm>
 #include <array>
 
@@ -173,30 +174,74 @@ bool TInput::CharToKey(char ch, Word& key, TShiftState& shift) {
     }
 }
 
+namespace {
+
+// A letter or digit with Alt, or without Ctrl and Alt on a control that does not want
+// characters, may be a caption's accelerator ("&N"), as the platform's dialog characters are.
+bool MayBeAccelerator(TWinControl& target, Word key, TShiftState shift) {
+    const bool alphanumeric = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+    if (!alphanumeric || shift.Contains(ssCtrl)) return false;
+    return shift.Contains(ssAlt) || (target.Perform(WM_GETDLGCODE) & DLGC_WANTCHARS) == 0;
+}
+
+// CM_DIALOGCHAR to the controls inside parent in z-order, and on into the showing windowed
+// ones, until one answers (the platform's broadcast of dialog characters).
+bool BroadcastDialogChar(TWinControl& parent, Word key, LPARAM bits) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* child = parent.Controls(i);
+        if (child->Perform(CM_DIALOGCHAR, key, bits) != 0) return true;
+        auto* win = dynamic_cast<TWinControl*>(child);
+        if (win != nullptr && win->Showing() && BroadcastDialogChar(*win, key, bits)) return true;
+    }
+    return false;
+}
+
+bool DialogChar(TWinControl& target, Word key, TShiftState shift) {
+    TCustomForm* form = GetParentForm(&target);
+    if (form == nullptr) return false;
+    const LPARAM bits = ShiftBits(shift);
+    return form->Perform(CM_DIALOGCHAR, key, bits) != 0 || BroadcastDialogChar(*form, key, bits);
+}
+
+// The shortcuts of the popup menus of the control and its parents, then of the form's menu bar.
+bool MenuShortCut(TWinControl& target, Word key, TShiftState shift) {
+    if (ShortCut(key, shift) == scNone) return false;
+    for (TControl* c = &target; c != nullptr; c = c->Parent()) {
+        auto* menu = dynamic_cast<TPopupMenu*>(c->PopupMenu());
+        if (menu != nullptr && menu->IsShortCut(key, shift)) return true;
+    }
+    TCustomForm* form = GetParentForm(&target);
+    return form != nullptr && form->Menu() != nullptr && form->Menu()->IsShortCut(key, shift);
+}
+
+}  // namespace
+
 bool TInput::DispatchKeyDown(TWinControl& target, Word& key, TShiftState shift) {
     const auto life = target.LifeToken();
     TCustomForm* form = GetParentForm(&target);
     const bool preview = form != nullptr && form->KeyPreview();
     if (preview) {
         form->KeyDown(key, shift);
-        if (key == 0 || life.expired()) return false;
+        if (key == 0 || life.expired()) return true;
     }
-    if (DialogKey(target, key, shift) || life.expired()) return false;
+    if (MenuShortCut(target, key, shift) || life.expired()) return true;
+    if (DialogKey(target, key, shift) || life.expired()) return true;
     if (!preview) {
         target.Perform(WM_KEYDOWN, key, ShiftBits(shift));
-        return true;
-    }
-    // The control's own KeyDown follows without a second preview.
-    const auto formLife = form->LifeToken();
-    form->keyPreviewed_ = true;
-    try {
-        target.Perform(WM_KEYDOWN, key, ShiftBits(shift));
-    } catch (...) {
+    } else {
+        // The control's own KeyDown follows without a second preview.
+        const auto formLife = form->LifeToken();
+        form->keyPreviewed_ = true;
+        try {
+            target.Perform(WM_KEYDOWN, key, ShiftBits(shift));
+        } catch (...) {
+            if (!formLife.expired()) form->keyPreviewed_ = false;
+            throw;
+        }
         if (!formLife.expired()) form->keyPreviewed_ = false;
-        throw;
     }
-    if (!formLife.expired()) form->keyPreviewed_ = false;
-    return true;
+    if (life.expired()) return true;
+    return MayBeAccelerator(target, key, shift) && DialogChar(target, key, shift);
 }
 
 void TInput::Key(Word key, TShiftState shift) {
@@ -204,20 +249,22 @@ void TInput::Key(Word key, TShiftState shift) {
     if (target == nullptr || !TakesInput(*target)) return;
     const auto life = target->LifeToken();
     const Word pressed = key;
-    bool reached = false;
-    GuardedInput([&] { reached = DispatchKeyDown(*target, key, shift); });
+    bool used = true;
+    GuardedInput([&] { used = DispatchKeyDown(*target, key, shift); });
     // The character goes to the window that had the focus when the key went down.
-    const char ch = reached && key != 0 ? KeyToChar(key, shift) : 0;
+    const char ch = used || key == 0 ? 0 : KeyToChar(key, shift);
     if (ch != 0 && !life.expired()) {
         GuardedInput([&] { target->Perform(WM_CHAR, static_cast<unsigned char>(ch)); });
     }
     KeyUp(pressed, shift);
 }
 
-void TInput::KeyDown(Word key, TShiftState shift) {
+bool TInput::KeyDown(Word key, TShiftState shift) {
     TWinControl* target = KeyTarget();
-    if (target == nullptr || !TakesInput(*target)) return;
-    GuardedInput([&] { DispatchKeyDown(*target, key, shift); });
+    if (target == nullptr || !TakesInput(*target)) return false;
+    bool used = true;
+    GuardedInput([&] { used = DispatchKeyDown(*target, key, shift); });
+    return used;
 }
 
 void TInput::KeyUp(Word key, TShiftState shift) {
@@ -232,30 +279,48 @@ void TInput::Char(char key) {
     GuardedInput([&] { target->Perform(WM_CHAR, static_cast<unsigned char>(key)); });
 }
 
-void TInput::TypeText(std::string_view text) {
+// Each piece goes to the window focused when it arrives (a character may move the focus).
+void TInput::Text(std::string_view utf8) {
     std::size_t i = 0;
-    while (i < text.size()) {
-        const char ch = text[i];
-        if (static_cast<unsigned char>(ch) < 0x80) {
-            Word key = 0;
-            TShiftState shift;
-            if (CharToKey(ch, key, shift)) {
-                Key(key, shift);
-            } else {
-                Char(ch);
-            }
+    while (i < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            Char(utf8[i]);
             ++i;
             continue;
         }
         // A run of characters outside ASCII arrives as one input-method commit.
         std::size_t end = i;
-        while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
-            end += std::max<std::size_t>(1, Utf8SequenceLength(text, end));
-        const std::string run(text.substr(i, end - i));
+        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x80)
+            end += std::max<std::size_t>(1, Utf8SequenceLength(utf8, end));
+        end = std::min(end, utf8.size());
+        const std::string run(utf8.substr(i, end - i));
         TWinControl* target = KeyTarget();
         if (target != nullptr && TakesInput(*target))
             GuardedInput([&] { target->InputMethodText(run); });
         i = end;
+    }
+}
+
+void TInput::TypeText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char ch = text[i];
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            std::size_t end = i;
+            while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
+                ++end;
+            Text(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        Word key = 0;
+        TShiftState shift;
+        if (CharToKey(ch, key, shift)) {
+            Key(key, shift);
+        } else {
+            Char(ch);
+        }
+        ++i;
     }
 }
 
@@ -266,47 +331,6 @@ bool TInput::Focus(TWinControl& control) {
     const auto life = control.LifeToken();
     GuardedInput([&] { control.SetFocus(); });
     return !life.expired() && control.Focused();
-}
-
-void TInput::Click(TControl& control, TMouseButton button, TShiftState shift, int x, int y) {
-    if (!TakesInput(control)) return;
-    const auto life = control.LifeToken();
-    if (button == mbLeft) {
-        auto* win = dynamic_cast<TWinControl*>(&control);
-        // A control that takes the focus on clicks gets no click when the focus did not arrive
-        // (an exit check of the control being left kept it).
-        if (win != nullptr && win->TakesFocusOnClick() && !win->Focused() && !Focus(*win)) return;
-    }
-    TShiftState down = shift;
-    down.Include(button == mbLeft ? ssLeft : button == mbRight ? ssRight : ssMiddle);
-    GuardedInput([&] {
-        control.MouseDown(button, down, x, y);
-        if (life.expired()) return;
-        if (button == mbLeft && control.ControlStyle().Contains(csClickEvents)) control.Click();
-        if (life.expired()) return;
-        control.MouseUp(button, shift, x, y);
-        // The right button's release asks for the control's context menu, as on the platform.
-        if (button == mbRight && !life.expired() && control.Showing())
-            ShowContextMenu(control, x, y);
-    });
-}
-
-void TInput::DblClick(TControl& control, int x, int y) {
-    const auto life = control.LifeToken();
-    Click(control, mbLeft, {}, x, y);
-    if (life.expired() || !TakesInput(control)) return;
-    GuardedInput([&] {
-        if (control.ControlStyle().Contains(csDoubleClicks)) control.DblClick();
-        if (life.expired()) return;
-        control.MouseDown(mbLeft, {ssLeft, ssDouble}, x, y);
-        if (life.expired()) return;
-        control.MouseUp(mbLeft, {}, x, y);
-    });
-}
-
-void TInput::CloseBox(TCustomForm& form) {
-    if (!form.AcceptsInput()) return;
-    GuardedInput([&] { form.Perform(WM_CLOSE); });
 }
 
 }  // namespace kv

@@ -4,7 +4,9 @@
 #include <array>
 
 #include "platform/core/SysUtils.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/ImgList.h"
+#include "platform/ui/Widgetset.h"
 
 namespace kv {
 
@@ -84,6 +86,17 @@ std::string StripHotkey(std::string_view caption) {
         }
     }
     return out;
+}
+
+bool IsAccel(Word ch, std::string_view caption) {
+    const auto upper = [](unsigned c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] != '&')
+            return upper(static_cast<unsigned char>(caption[i + 1])) == upper(ch);
+        ++i;  // "&&" shows "&"
+    }
+    return false;
 }
 
 TShortCut ShortCut(Word key, TShiftState shift) {
@@ -185,10 +198,35 @@ void TMenuItem::SetMenuIndex(int value) {
     parent->Insert(value, this);
 }
 
+void TMenuItem::SetCaption(const std::string& value) {
+    if (caption_ == value) return;
+    caption_ = value;
+    MenuChanged();
+}
+
+void TMenuItem::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    MenuChanged();
+}
+
+void TMenuItem::SetVisible(bool value) {
+    if (visible_ == value) return;
+    visible_ = value;
+    MenuChanged();
+}
+
 void TMenuItem::SetChecked(bool value) {
     if (checked_ == value) return;
     checked_ = value;
     UncheckGroupSiblings();
+    MenuChanged();
+}
+
+// A menu going away takes its items with it: nothing is shown any more then.
+void TMenuItem::MenuChanged() const {
+    TMenu* menu = GetParentMenu();
+    if (menu != nullptr && !menu->ComponentState().Contains(csDestroying)) menu->Changed();
 }
 
 void TMenuItem::UncheckGroupSiblings() {
@@ -227,12 +265,14 @@ void TMenuItem::InsertItem(int index, TMenuItem* item) {
     items_.insert(items_.begin() + index, item);
     item->parent_ = this;
     item->UncheckGroupSiblings();
+    MenuChanged();
 }
 
 void TMenuItem::Delete(int index) {
     TMenuItem* item = Items(index);
     items_.erase(items_.begin() + index);
     item->parent_ = nullptr;
+    MenuChanged();
 }
 
 void TMenuItem::Remove(TMenuItem* item) {
@@ -331,9 +371,7 @@ TMenuItem* TMenu::FindItemByShortCut(TShortCut shortCut) const {
 
 bool TMenu::IsShortCut(Word key, TShiftState shift) {
     TMenuItem* item = FindItemByShortCut(ShortCut(key, shift));
-    if (item == nullptr) return false;
-    item->Click();
-    return true;
+    return item != nullptr && TInput::ChooseMenuItem(*item);
 }
 
 // ---- TPopupMenu
@@ -364,6 +402,7 @@ void TPopupMenu::Popup(int x, int y) {
     popupPoint_ = Point(x, y);
     ++popupCount_;
     OnPopup(this);
+    Widgetset().TrackPopupMenu(*this, popupPoint_);
 }
 
 void TPopupMenu::PopupFor(TControl& control, int x, int y) {
@@ -375,6 +414,38 @@ void TPopupMenu::PopupFor(TControl& control, int x, int y) {
 KV_PUBLISHED(TMainMenu) {
     b.Property("Images", &T::Images, &T::SetImages);
     b.Property("OwnerDraw", &T::OwnerDraw, &T::SetOwnerDraw).Default(0);
+}
+
+// ---- the menu bar
+
+void TMainMenu::Changed() {
+    if (form_ != nullptr) form_->MenuBarChanged();
+}
+
+void TMainMenu::Notification(TComponent* component, TOperation operation) {
+    TMenu::Notification(component, operation);
+    if (operation == opRemove && component == form_) form_ = nullptr;
+}
+
+void TCustomForm::SetMenu(TMainMenu* value) {
+    if (menu_ == value) return;
+    if (menu_ != nullptr) {
+        menu_->form_ = nullptr;
+        menu_->RemoveFreeNotification(this);
+    }
+    if (value != nullptr && value->form_ != nullptr) value->form_->SetMenu(nullptr);
+    menu_ = value;
+    if (value != nullptr) {
+        value->form_ = this;
+        value->FreeNotification(this);
+    }
+    MenuBarChanged();
+}
+
+void TCustomForm::MenuBarChanged() {
+    if (ComponentState().Contains(csDestroying)) return;
+    Widgetset().MenuBarChanged(*this);
+    UpdatePeer(TPeerChange::Menu);
 }
 
 // The right click goes up the parents as long as none of them has a menu to show, as the

@@ -2,8 +2,10 @@
 //
 // Menu items form a tree under a menu's root item (Items). An item's click raises OnClick when
 // the item is enabled; an AutoCheck item toggles Checked first. Checking a RadioItem unchecks
-// the other radio items of the same parent with the same GroupIndex. Headless, a popup menu
-// that pops up only records where and raises OnPopup; the user's choice is an item's Click.
+// the other radio items of the same parent with the same GroupIndex. A popup menu pops up
+// through the widgetset (TrackPopupMenu); a form's main menu is its menu bar (TCustomForm::
+// SetMenu), and the widgetset hears of every change of its items (MenuBarChanged). The user's
+// choice of an item goes through TInput::ChooseMenuItem (Forms.h).
 //
 // Form descriptions nest items in their menu or parent item: the reader hands the enclosing
 // menu or item to SetParentComponent (IChildComponent).
@@ -36,6 +38,8 @@ constexpr TShortCut scNone = 0;
 TShortCut ShortCut(Word key, TShiftState shift);
 // A caption without its "&" marks ("&&" stands for "&"): what a menu, tab or label shows.
 std::string StripHotkey(std::string_view caption);
+// Whether the caption marks ch as its accelerator ("&N" for 'n' or 'N'; "&&" marks nothing).
+bool IsAccel(Word ch, std::string_view caption);
 void ShortCutToKey(TShortCut shortCut, Word& key, TShiftState& shift);
 // "Ctrl+S", "Shift+F2", "Del"; empty for none. TextToShortCut reads the same forms (letter case
 // ignored) and answers scNone for text it does not know.
@@ -52,7 +56,7 @@ public:
     ~TMenuItem() override;
 
     const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& value) { caption_ = value; }
+    void SetCaption(const std::string& value);
     bool Checked() const { return checked_; }
     void SetChecked(bool value);
     bool RadioItem() const { return radioItem_; }
@@ -64,9 +68,9 @@ public:
     bool Default() const { return default_; }
     void SetDefault(bool value) { default_ = value; }
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool value) { enabled_ = value; }
+    void SetEnabled(bool value);
     bool Visible() const { return visible_; }
-    void SetVisible(bool value) { visible_ = value; }
+    void SetVisible(bool value);
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int value) { imageIndex_ = value; }
     // The images ImageIndex picks from: its menu's Images, or null.
@@ -114,6 +118,8 @@ public:
 private:
     friend class TMenu;
     void InsertItem(int index, TMenuItem* item);
+    // Tells the item's menu that something it shows changed.
+    void MenuChanged() const;
     // A checked radio item unchecks the other radio items of its group.
     void UncheckGroupSiblings();
 
@@ -149,13 +155,17 @@ public:
     void SetOwnerDraw(bool value) { ownerDraw_ = value; }
     // The enabled, visible item anywhere in the menu with that shortcut, or null.
     TMenuItem* FindItemByShortCut(TShortCut shortCut) const;
-    // Clicks the item of the shortcut; false when there is none.
+    // Chooses the item of the shortcut (TInput::ChooseMenuItem); false when there is none.
     bool IsShortCut(Word key, TShiftState shift);
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
+    // Something the menu shows changed (an item's caption, state, or the items themselves).
+    virtual void Changed() {}
 
 private:
+    friend class TMenuItem;
+
     TMenuItem* items_;
     TCustomImageList* images_ = nullptr;
     bool ownerDraw_ = false;
@@ -176,7 +186,8 @@ public:
     TComponent* PopupComponent() const { return popupComponent_; }
     void SetPopupComponent(TComponent* value);
 
-    // Pops the menu up at a screen position: raises OnPopup and records the position.
+    // Pops the menu up at a screen position: records the position, raises OnPopup, then shows
+    // the menu through the widgetset (TrackPopupMenu).
     virtual void Popup(int x, int y);
     // Pops it up for a control at a position in the control's client area.
     void PopupFor(TControl& control, int x, int y);
@@ -197,10 +208,21 @@ private:
     int popupCount_ = 0;
 };
 
+// A form's menu bar (TCustomForm::SetMenu).
 class TMainMenu : public TMenu {
     KV_CLASS(TMainMenu, TMenu)
 public:
     explicit TMainMenu(TComponent* owner) : TMenu(owner) {}
+    // The form whose menu bar this is, or null.
+    TCustomForm* Form() const { return form_; }
+
+protected:
+    void Changed() override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    friend class TCustomForm;
+    TCustomForm* form_ = nullptr;
 };
 
 // What a right click at (x, y) of the control's client area brings up once the button is

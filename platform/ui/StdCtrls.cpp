@@ -202,6 +202,15 @@ void TCustomLabel::Paint() {
 }
 
 void TCustomLabel::WndProc(TMessage& message) {
+    if (message.Msg == CM_DIALOGCHAR) {
+        // The label's accelerator focuses the control it labels.
+        if (focusControl_ != nullptr && showAccelChar_ && Showing() && EffectiveEnabled() &&
+            IsAccel(static_cast<Word>(message.WParam), Caption()) && focusControl_->CanFocus()) {
+            focusControl_->SetFocus();
+            message.Result = 1;
+        }
+        return;
+    }
     TGraphicControl::WndProc(message);
     if (message.Msg == CM_TEXTCHANGED || message.Msg == CM_FONTCHANGED) AdjustBounds();
 }
@@ -273,6 +282,12 @@ void TButton::WndProc(TMessage& message) {
             return;
         }
     }
+    if (message.Msg == CM_DIALOGCHAR && IsAccel(static_cast<Word>(message.WParam), Caption()) &&
+        CanFocus()) {
+        Click();
+        message.Result = 1;
+        return;
+    }
     TButtonControl::WndProc(message);
 }
 
@@ -337,6 +352,18 @@ void TCustomCheckBox::DefaultKeyPress(char& key) {
     if (key == ' ') Toggle();
 }
 
+// The accelerator focuses the box and toggles it once the focus arrived.
+void TCustomCheckBox::WndProc(TMessage& message) {
+    if (message.Msg == CM_DIALOGCHAR && IsAccel(static_cast<Word>(message.WParam), Caption()) &&
+        CanFocus()) {
+        SetFocus();
+        if (Focused()) Toggle();
+        message.Result = 1;
+        return;
+    }
+    TButtonControl::WndProc(message);
+}
+
 // ---- TRadioButton
 
 KV_PUBLISHED(TRadioButton) {
@@ -388,6 +415,18 @@ void TRadioButton::DefaultKeyPress(char& key) {
     if (key == ' ') SetCheckedValue(true);
 }
 
+// The accelerator focuses the button and checks it once the focus arrived.
+void TRadioButton::WndProc(TMessage& message) {
+    if (message.Msg == CM_DIALOGCHAR && IsAccel(static_cast<Word>(message.WParam), Caption()) &&
+        CanFocus()) {
+        SetFocus();
+        if (Focused()) SetCheckedValue(true);
+        message.Result = 1;
+        return;
+    }
+    TButtonControl::WndProc(message);
+}
+
 // ---- TCustomGroupBox
 
 KV_PUBLISHED(TCustomGroupBox) {}
@@ -404,6 +443,17 @@ TCustomGroupBox::TCustomGroupBox(TComponent* owner)
     SetBounds(0, 0, 185, 105);
     SetColor(clBtnFace);
     SetParentColor(true);
+}
+
+// The accelerator focuses the first control inside the box.
+void TCustomGroupBox::WndProc(TMessage& message) {
+    if (message.Msg == CM_DIALOGCHAR && IsAccel(static_cast<Word>(message.WParam), Caption()) &&
+        CanFocus()) {
+        SelectFirst();
+        message.Result = 1;
+        return;
+    }
+    TCustomControl::WndProc(message);
 }
 
 }  // namespace kv

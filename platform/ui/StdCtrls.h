@@ -583,6 +583,7 @@ public:
     void Click() override;
     void Toggle();
     void DefaultKeyPress(char& key) override;
+    void WndProc(TMessage& message) override;
 
 protected:
     bool GetChecked() const override { return state_ == cbChecked; }
@@ -613,6 +614,7 @@ public:
     // A click focuses the button whether or not it is the group's tab stop.
     bool TakesFocusOnClick() const override { return true; }
     void DefaultKeyPress(char& key) override;
+    void WndProc(TMessage& message) override;
 
 protected:
     bool GetChecked() const override { return checked_; }
@@ -635,6 +637,7 @@ public:
 
     TCanvas* Canvas() const { return canvas_.get(); }
     bool TakesFocusOnClick() const override { return false; }
+    void WndProc(TMessage& message) override;
 
 private:
     std::unique_ptr<TControlCanvas> canvas_;

@@ -377,6 +377,26 @@ TEST_F(FormReaderTest, NestedComponentsPropertiesAndEventsLoad) {
     form->Free();
 }
 
+TEST_F(FormReaderTest, AFormsMenuNamesItsMenuBarBeforeTheMenuIsRead) {
+    TfrmDescTest* form = NewForm();
+    ReadComponentDescription(*form,
+                             "object frmTest: TfrmDescTest\n"
+                             "  Menu = mnMain\n"
+                             "  object mnMain: TMainMenu\n"
+                             "    object mnFile: TMenuItem\n"
+                             "      Caption = '&File'\n"
+                             "    end\n"
+                             "  end\n"
+                             "end\n",
+                             "test.kvform");
+    auto* menu = dynamic_cast<TMainMenu*>(form->FindComponent("mnMain"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(form->Menu(), menu);
+    EXPECT_EQ(menu->Form(), form);
+    EXPECT_EQ(menu->Items()->Count(), 1);
+    form->Free();
+}
+
 TEST_F(FormReaderTest, LoadedRunsAfterAllPropertiesInCreationOrder) {
     TfrmDescTest* form = NewForm();
     ReadComponentDescription(*form,
