@@ -3,6 +3,7 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/Widgetset.h"
 
 namespace kv {
 
@@ -134,7 +135,7 @@ void TStringGrid::SetCells(int col, int row, const std::string& value) {
     MakeCell(col, row).text = value;
     // Code that writes the cell being edited shows in the editor.
     if (EditorMode() && col == Col() && row == Row() && EditorText() != value) UpdateEditor();
-    Invalidate();
+    UpdatePeer(TPeerChange::Items);
 }
 
 TObject* TStringGrid::Objects(int col, int row) const {

@@ -106,6 +106,12 @@ const char* const kGridForm =
     "  end\n"
     "end\n";
 
+// Paint is the backend's to call (through PaintTo); tests call it directly and read what the
+// control's own canvas recorded.
+struct TPaintAccess : TControl {
+    static void Run(TControl& control) { (control.*&TPaintAccess::Paint)(); }
+};
+
 class GridsTest : public UiTest {
 protected:
     void SetUp() override {
@@ -207,7 +213,7 @@ TEST_F(GridsTest, ADrawGridDrawsEveryCellWithItsState) {
     Automation().Focus("frmGrid.grDraw");
     Automation().PressKey(VK_RIGHT, {ssShift});
     form_->drawn.clear();
-    grid.PaintCells();
+    TPaintAccess::Run(grid);
     EXPECT_EQ(form_->drawn, (std::vector<std::string>{"0,0F", "1,0F", "2,0F", "0,1F", "1,1S",
                                                       "2,1S*", "0,2F", "1,2", "2,2"}));
     const TRect cell = grid.CellRect(1, 1);
