@@ -176,6 +176,9 @@ protected:
     // Moves the current cell (clamped to the non-fixed cells) after OnSelectCell agreed;
     // false when it refused. With moveAnchor the selection collapses to the new cell.
     bool FocusCell(int col, int row, bool moveAnchor);
+    // Scrolls as little as needed for the cell to show wholly (from its start when it is larger
+    // than the area).
+    void ScrollIntoView(int col, int row);
     void ShowEditor();
     void HideEditor(bool accept);
     void UpdateEditor();
@@ -207,7 +210,6 @@ private:
     // The first index that shows index wholly (or at the start when it is larger than area).
     static int FirstShowing(const TGridAxis& axis, int fixed, int first, int index, int area);
     void SetTopLeft(int col, int row);
-    void ScrollIntoView(int col, int row);
     void ClampTopLeft();
     bool ScrollBarClick(int x, int y);
     // The last row and column partly in view.

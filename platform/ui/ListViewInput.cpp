@@ -196,6 +196,7 @@ bool TCustomListView::SelectIndexByUser(int index) {
     if (index < 0 || index >= items_->Count()) return false;
     EndEdit(true);
     if (index >= items_->Count()) return false;
+    items_->Item(index)->MakeVisible(false);  // the user scrolls to it first
     ClickItem(items_->Item(index), {});
     Click();
     return true;

@@ -180,11 +180,13 @@ void TStringGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState s
     TDrawGrid::DrawCell(col, row, rect, state);
 }
 
-// A user picking a text: the first cell that holds it becomes current, as a click on it.
+// A user picking a text: the first cell that holds it becomes current, as a click on it (the
+// user scrolls it into view first).
 bool TStringGrid::SelectItemByUser(const std::string& text) {
     for (int row = FixedRows(); row < RowCount(); ++row) {
         for (int col = FixedCols(); col < ColCount(); ++col) {
             if (Cells(col, row) != text) continue;
+            ScrollIntoView(col, row);
             const TRect rect = CellRect(col, row);
             MouseDown(mbLeft, {ssLeft}, rect.Left + 1, rect.Top + 1);
             Click();

@@ -518,6 +518,11 @@ TEST_F(GridScrollTest, CellRectMouseCoordAndClicksAgreeAfterScrolling) {
     EXPECT_EQ(grid_->Col(), 7);
     EXPECT_EQ(grid_->Row(), 42);
     EXPECT_EQ(grid_->TopRow(), 40) << "a cell in view scrolls nothing";
+    grid_->SetCells(3, 90, "far");
+    Automation().Select("frmGrid.grPlain", "far");  // a user scrolls to the cell to pick it
+    EXPECT_EQ(grid_->Col(), 3);
+    EXPECT_EQ(grid_->Row(), 90);
+    ExpectCurrentInView();
 }
 
 TEST_F(GridScrollTest, ScrollBarClicksScrollByLineAndPage) {

@@ -535,6 +535,9 @@ TEST_F(ListViewScrollTest, TheWheelAndTheScrollBarScroll) {
     TInput::Click(*lv_, mbLeft, {}, bar.Rect.Left + 4, bar.Rect.Bottom - kScrollBarSize - 2);
     EXPECT_EQ(lv_->ScrollPosition(), 1 + lv_->VisibleRowCount());
     EXPECT_EQ(lv_->SelCount(), 0) << "clicks on the bar select nothing";
+    Automation().Select(path_, "Item 150");  // a user scrolls to an item to pick it
+    EXPECT_EQ(lv_->ItemIndex(), 153);
+    EXPECT_TRUE(InView(153));
 }
 
 // After scrolling, in every style, each point of the items' area names the item whose
