@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/core/ComObj.h"
+#include "platform/core/ProviderRows.h"
 #include "platform/core/SysUtils.h"
-#include "platform/net/ProviderRows.h"
 #include "platform/net/SocketConnection.h"
 #include "suite/appserver/AppServerDaemon.h"
 #include "suite/appserver/ReportCounter.h"

@@ -62,6 +62,9 @@ public:
     void RemoveFreeNotification(TComponent* component);
 
     TComponentState ComponentState() const { return state_; }
+    // A form description is being read into the component (csLoading): setters that depend on
+    // other properties only record their value until Loaded.
+    bool Loading() const { return state_.Contains(csLoading); }
     // For readers and writers of form descriptions (csLoading, csReading, csWriting).
     void IncludeState(TComponentStateItem item) { state_.Include(item); }
     void ExcludeState(TComponentStateItem item) { state_.Exclude(item); }

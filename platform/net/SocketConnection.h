@@ -20,10 +20,10 @@
 #include <string>
 
 #include "platform/core/Classes.h"
+#include "platform/core/CustomRemoteServer.h"
 #include "platform/core/Variant.h"
 #include "platform/net/ObjectBroker.h"
 #include "platform/net/RemoteProtocol.h"
-#include "platform/ui/DBClient.h"
 
 namespace kv {
 

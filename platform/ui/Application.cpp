@@ -2,6 +2,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Automation.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EventLoop.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Widgetset.h"
 
@@ -72,15 +73,21 @@ bool TApplication::ProcessOne() {
     return true;
 }
 
+// The backend's pending events run first, so that the messages its input posts are processed
+// in the same call.
 void TApplication::ProcessMessages() {
+    const TLoopStep step;
+    ProcessBackendEvents();
     for (int n = 0; n < kMaxMessagesPerCall && ProcessOne(); ++n) {
     }
 }
 
 bool TApplication::HandleMessage() {
+    const TLoopStep step;
+    ProcessBackendEvents();
     if (ProcessOne()) return true;
     OnIdle(this);
-    return Widgetset().WaitForInput(nullptr) == TIdleResult::Progress;
+    return WaitForBackendInput(nullptr) == TIdleResult::Progress;
 }
 
 void TApplication::Run() {

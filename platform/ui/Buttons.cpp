@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/ui/Widgetset.h"
+
 namespace kv {
 
 KV_REGISTER_CLASS(TSpeedButton);
@@ -168,6 +170,7 @@ void TSpeedButton::SetGroupIndex(int value) {
     if (value == 0 && down_) {
         down_ = false;
         Invalidate();
+        UpdatePeer(TPeerChange::Checked);
     }
     UpdateExclusive();
 }
@@ -178,6 +181,7 @@ void TSpeedButton::SetDown(bool value) {
     if (down_ && !allowAllUp_) return;
     down_ = value;
     Invalidate();
+    UpdatePeer(TPeerChange::Checked);
     if (value) UpdateExclusive();
 }
 
@@ -195,6 +199,7 @@ void TSpeedButton::UpdateExclusive() {
         if (down_ && other->down_) {
             other->down_ = false;
             other->Invalidate();
+            other->UpdatePeer(TPeerChange::Checked);
         }
         other->allowAllUp_ = allowAllUp_;
     }

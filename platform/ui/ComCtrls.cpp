@@ -399,7 +399,7 @@ bool TPageControl::ChangeActivePage(TTabSheet* page) {
     }
     if (old != nullptr) old->SetVisible(false);
     if (focusInside && page != nullptr && form->ActiveControl() == page) page->SelectFirst();
-    UpdatePeer(TPeerChange::Other);
+    UpdatePeer(TPeerChange::ActivePage);
     return true;
 }
 

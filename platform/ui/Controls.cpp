@@ -31,10 +31,6 @@ bool IdentToCursor(std::string_view ident, int& cursor) {
     return IdentToInt(ident, cursor, kCursors);
 }
 
-bool IsLoading(const TComponent& component) {
-    return component.ComponentState().Contains(csLoading);
-}
-
 }  // namespace
 
 const TTypeInfo* CursorTypeInfo() {
@@ -98,7 +94,7 @@ void TControl::BoundsChanged(const TRect& old) {
 }
 
 void TControl::Resize() {
-    if (!IsLoading(*this)) OnResize(this);
+    if (!Loading()) OnResize(this);
 }
 
 TPoint TControl::ClientToScreen(TPoint p) const {
@@ -199,7 +195,7 @@ void TControl::ParentFontChanged() {
 void TControl::SetCursor(TCursor value) {
     if (cursor_ == value) return;
     cursor_ = value;
-    UpdatePeer(TPeerChange::Other);
+    UpdatePeer(TPeerChange::Cursor);
 }
 
 void TControl::SetShowHint(bool value) {
@@ -257,7 +253,7 @@ void TControl::BringToFront() {
     auto& list = parent_->controls_;
     list.erase(std::find(list.begin(), list.end(), this));
     list.push_back(this);
-    UpdatePeer(TPeerChange::Other);
+    UpdatePeer(TPeerChange::ZOrder);
 }
 
 void TControl::SendToBack() {
@@ -265,7 +261,7 @@ void TControl::SendToBack() {
     auto& list = parent_->controls_;
     list.erase(std::find(list.begin(), list.end(), this));
     list.insert(list.begin(), this);
-    UpdatePeer(TPeerChange::Other);
+    UpdatePeer(TPeerChange::ZOrder);
 }
 
 void TControl::Invalidate() {

@@ -7,7 +7,8 @@
 //   only when it and all its parents are enabled (EffectiveEnabled).
 // - Font, colour and show-hint follow the parent while ParentFont, ParentColor and
 //   ParentShowHint are set; setting the property on the control clears the Parent* flag.
-// - Window handles are integers handed out on demand by Handle(); FindControl maps them back.
+// - Window handles are integers handed out when a windowed control starts showing, or on demand
+//   by Handle(); FindControl maps them back. The backend's peer lives with the handle.
 //   SendMessage and Perform deliver to WndProc at once; PostMessage queues for the application's
 //   message loop (Forms.h). A message to a handle whose control is gone is dropped.
 // - Focus lives in the form (Forms.h): SetFocus asks the parent form, which raises the exit
@@ -309,11 +310,13 @@ public:
 
     // ---- handle
     bool HandleAllocated() const { return handle_ != 0; }
-    // The window handle, created on demand (the parents' handles first). A control that is
-    // no form and has no parent raises EInvalidOperation "Control 'X' has no parent window".
+    // The window handle, created on demand (the parents' handles first) if the control did
+    // not get it when it started showing. A control that is no form and has no parent raises
+    // EInvalidOperation "Control 'X' has no parent window".
     HWND Handle();
     void HandleNeeded() { (void)Handle(); }
-    // Gives the handle back; the next Handle() hands out a new number.
+    // Gives the handle back (and the children's); the next Handle() hands out a new number.
+    // The backend's peer goes with it (see TWidgetset::DestroyPeer for when).
     void DestroyHandle();
 
     // ---- tab order and focus
@@ -395,6 +398,7 @@ private:
     void AlignGroup(TAlign align, TRect& area);
     void RemoveFocus(bool removing);
     void NotifyChildren(UINT msg);
+    void CreateShowingHandles();
 
     std::vector<TControl*> controls_;
     std::vector<TWinControl*> tabList_;

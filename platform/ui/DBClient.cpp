@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/core/ProviderRows.h"
 #include "platform/core/SysUtils.h"
-#include "platform/net/ProviderRows.h"
 
 namespace kv {
 
-KV_PUBLISHED(TCustomRemoteServer) {}
 KV_PUBLISHED(TFieldDef) {
     b.Property("Name", &T::Name);
     b.Property("DataType", &T::DataType).Default(ftUnknown);
@@ -30,7 +29,6 @@ KV_PUBLISHED(TClientDataSet) {
     b.Property("ProviderName", &T::ProviderName, &T::SetProviderName);
     b.Property("RemoteServer", &T::RemoteServer, &T::SetRemoteServer);
 }
-KV_REGISTER_CLASS(TCustomRemoteServer);
 KV_REGISTER_CLASS(TClientDataSet);
 
 namespace {

@@ -13,26 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/CustomRemoteServer.h"
 #include "platform/ui/DB.h"
 
 namespace kv {
 
 struct TProviderRows;
-
-// The component a client data set asks for the application server: RemoteServer = MainMidas.
-// Holds the server as a variant (an automation object, local or remote); a connection
-// component derives from it and answers AppServer from its connection.
-class TCustomRemoteServer : public TComponent {
-    KV_CLASS(TCustomRemoteServer, TComponent)
-public:
-    explicit TCustomRemoteServer(TComponent* owner) : TComponent(owner) {}
-    // The server; unassigned when there is none.
-    virtual Variant AppServer() { return appServer_; }
-    void SetAppServer(const Variant& server) { appServer_ = server; }
-
-private:
-    Variant appServer_;
-};
 
 class TFieldDef : public TCollectionItem {
     KV_CLASS(TFieldDef, TCollectionItem)
@@ -94,7 +80,7 @@ public:
     // Makes an empty data set with the columns of FieldDefs (or of the persistent fields when
     // there are none) and opens it.
     void CreateDataSet();
-    // The rows as a data packet (platform/net/ProviderRows.h); setting one opens the data set
+    // The rows as a data packet (platform/core/ProviderRows.h); setting one opens the data set
     // on those rows. A malformed packet raises EDatabaseError and changes nothing.
     Variant Data() const;
     void SetData(const Variant& packet);

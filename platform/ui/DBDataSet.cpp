@@ -69,7 +69,7 @@ void TDataSet::CheckActive() const {
 // ---- opening
 
 void TDataSet::SetActive(bool value) {
-    if (ComponentState().Contains(csLoading)) {
+    if (Loading()) {
         streamedActive_ = value;
         return;
     }

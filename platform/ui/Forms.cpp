@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/ui/Automation.h"
+#include "platform/ui/EventLoop.h"
 #include "platform/ui/Widgetset.h"
 
 namespace kv {
@@ -240,7 +241,7 @@ void TCustomForm::BringToFront() {
     if (!Visible()) return;
     if (windowState_ == wsMinimized) SetWindowState(wsNormal);
     if (Screen().ActiveForm() != this) Screen().ActivateForm(this);
-    UpdatePeer(TPeerChange::Other);
+    UpdatePeer(TPeerChange::ZOrder);
 }
 
 void TCustomForm::SetWindowState(TWindowState value) {
@@ -251,12 +252,12 @@ void TCustomForm::SetWindowState(TWindowState value) {
 
 void TCustomForm::SetBorderIcons(TBorderIcons value) {
     borderIcons_ = value;
-    UpdatePeer(TPeerChange::Other);
+    UpdatePeer(TPeerChange::Border);
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle value) {
     borderStyle_ = value;
-    UpdatePeer(TPeerChange::Other);
+    UpdatePeer(TPeerChange::Border);
 }
 
 void TCustomForm::SetActive(bool value) {
@@ -333,11 +334,15 @@ TModalResult TCustomForm::ShowModal() {
         TCustomForm* form = Screen().Forms(i);
         if (form == this) continue;
         ++form->modalDisabled_;
+        form->UpdatePeer(TPeerChange::ModalState);
         disabled.emplace_back(form, form->LifeToken());
     }
     auto restore = [&] {
-        for (auto& [form, formLife] : disabled)
-            if (!formLife.expired()) --form->modalDisabled_;
+        for (auto& [form, formLife] : disabled) {
+            if (formLife.expired()) continue;
+            --form->modalDisabled_;
+            form->UpdatePeer(TPeerChange::ModalState);
+        }
         if (!life.expired()) formState_.Exclude(fsModal);
     };
     formState_.Include(fsModal);
@@ -367,6 +372,9 @@ TModalResult TCustomForm::ShowModal() {
 TModalResult TCustomForm::RunModalLoop(const std::weak_ptr<const bool>& life) {
     int idle = 0;
     for (;;) {
+        const TLoopStep step;
+        if (life.expired()) return mrCancel;
+        ProcessBackendEvents();
         if (life.expired()) return mrCancel;
         if (Application().Terminated()) modalResult_ = mrCancel;
         if (modalResult_ != mrNone) {
@@ -375,7 +383,7 @@ TModalResult TCustomForm::RunModalLoop(const std::weak_ptr<const bool>& life) {
             if (modalResult_ != mrNone) return modalResult_;
         }
         if (Application().ProcessOne() || Automation().ApplyModalAnswer(*this) ||
-            Widgetset().WaitForInput(this) == TIdleResult::Progress) {
+            WaitForBackendInput(this) == TIdleResult::Progress) {
             idle = 0;
             continue;
         }
@@ -414,11 +422,11 @@ void TCustomForm::CloseModal() {
 
 void TCustomForm::SetActiveControl(TWinControl* control) {
     if (activeControl_ == control) return;
-    if (control != nullptr && (control == this || GetParentForm(control) != this ||
-                               (!ComponentState().Contains(csLoading) && !control->CanFocus())))
+    if (control != nullptr &&
+        (control == this || GetParentForm(control) != this || (!Loading() && !control->CanFocus())))
         throw EInvalidOperation("Cannot focus a disabled or invisible window");
     activeControl_ = control;
-    if (!ComponentState().Contains(csLoading) && active_) SetWindowFocus();
+    if (!Loading() && active_) SetWindowFocus();
 }
 
 void TCustomForm::FocusControl(TWinControl* control) {

@@ -1,5 +1,6 @@
 // TScreen: the forms that exist, which one is active, and which window has the focus.
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
@@ -83,7 +84,8 @@ void TScreen::ActivateForm(TCustomForm* form) {
     }
     if (old != nullptr) old->SetActive(false);
     if (form == nullptr) {
-        focusWindow_ = nullptr;
+        if (TWinControl* unfocused = std::exchange(focusWindow_, nullptr))
+            Widgetset().UpdatePeer(*unfocused, TPeerChange::Focus);
     } else if (activeForm_ == form) {
         form->SetActive(true);
     }
@@ -101,8 +103,14 @@ void TScreen::SetFocusWindow(TWinControl* window) {
     }
     TWinControl* old = focusWindow_;
     focusWindow_ = window;
-    if (old != nullptr) old->Perform(WM_KILLFOCUS);
-    if (window != nullptr && focusWindow_ == window) window->Perform(WM_SETFOCUS);
+    if (old != nullptr) {
+        Widgetset().UpdatePeer(*old, TPeerChange::Focus);
+        old->Perform(WM_KILLFOCUS);
+    }
+    if (window != nullptr && focusWindow_ == window) {
+        Widgetset().UpdatePeer(*window, TPeerChange::Focus);
+        window->Perform(WM_SETFOCUS);
+    }
 }
 
 }  // namespace kv

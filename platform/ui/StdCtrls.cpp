@@ -311,7 +311,7 @@ void TCustomCheckBox::SetAlignment(TAlignment value) {
 void TCustomCheckBox::SetState(TCheckBoxState value) {
     if (state_ == value) return;
     state_ = value;
-    UpdatePeer(TPeerChange::Other);
+    UpdatePeer(TPeerChange::Checked);
     ClickFromState();
 }
 
@@ -369,7 +369,7 @@ void TRadioButton::SetCheckedValue(bool value) {
     if (checked_ == value) return;
     checked_ = value;
     SetTabStop(value);
-    UpdatePeer(TPeerChange::Other);
+    UpdatePeer(TPeerChange::Checked);
     if (!value) return;
     if (TWinControl* parent = Parent()) {
         for (int i = 0; i < parent->ControlCount(); ++i) {

@@ -297,6 +297,8 @@ public:
         virtual void ItemsCleared() = 0;
         // The items were reordered: order[i] is the old index of the item now at i.
         virtual void ItemsReordered(const std::vector<int>& order) = 0;
+        // The text of the item at index was replaced.
+        virtual void ItemChanged(int index) = 0;
 
     protected:
         ~TListener() = default;
@@ -407,6 +409,7 @@ private:
     void ItemDeleted(int index) override;
     void ItemsCleared() override;
     void ItemsReordered(const std::vector<int>& order) override;
+    void ItemChanged(int index) override;
     void ShowItemText();
     void UserTyped();
     void UserPick(int index);
@@ -489,6 +492,7 @@ private:
     void ItemDeleted(int index) override;
     void ItemsCleared() override;
     void ItemsReordered(const std::vector<int>& order) override;
+    void ItemChanged(int index) override;
     void UserPick(int index);
     void CheckIndex(int index) const;
 

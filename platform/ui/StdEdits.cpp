@@ -13,10 +13,6 @@ KV_REGISTER_CLASS(TMemo);
 
 namespace {
 
-bool IsLoading(const TComponent& component) {
-    return component.ComponentState().Contains(csLoading);
-}
-
 // Normalises every line break to CR LF.
 std::string CrLf(std::string_view text) {
     std::string out;
@@ -59,7 +55,7 @@ void TCustomEdit::SetAutoSize(bool value) {
 }
 
 void TCustomEdit::AdjustHeight() {
-    if (!autoSize_ || MultiLine() || IsLoading(*this)) return;
+    if (!autoSize_ || MultiLine() || Loading()) return;
     SetHeight(Widgetset().TextExtent(*Font(), "Wg").Height + 8);
 }
 

@@ -13,10 +13,6 @@ KV_REGISTER_CLASS(TListBox);
 
 namespace {
 
-bool IsLoading(const TComponent& component) {
-    return component.ComponentState().Contains(csLoading);
-}
-
 bool StartsWithText(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            AnsiCompareText(text.substr(0, prefix.size()), prefix) == 0;
@@ -53,6 +49,7 @@ std::string TListControlItems::Get(int index) const {
 void TListControlItems::Put(int index, const std::string& s) {
     CheckIndex(index);
     items_[static_cast<std::size_t>(index)].text = s;
+    listener_.ItemChanged(index);
 }
 
 void* TListControlItems::GetObjectPtr(int index) const {
@@ -174,7 +171,7 @@ void TCustomComboBox::SetStyle(TComboBoxStyle value) {
     if (style_ == value) return;
     style_ = value;
     if (IsListStyle()) ShowItemText();
-    UpdatePeer(TPeerChange::Other);
+    UpdatePeer(TPeerChange::Other);  // the style is the combo box's own state
 }
 
 void TCustomComboBox::SetItems(TStrings* value) {
@@ -195,7 +192,7 @@ void TCustomComboBox::ShowItemText() {
 }
 
 void TCustomComboBox::SetItemIndex(int value) {
-    if (IsLoading(*this)) {
+    if (Loading()) {
         loadingItemIndex_ = value;  // the items may come later
         return;
     }
@@ -231,7 +228,7 @@ void TCustomComboBox::SetTextValue(const std::string& value) {
 void TCustomComboBox::SetDroppedDown(bool value) {
     if (droppedDown_ == value) return;
     droppedDown_ = value;
-    UpdatePeer(TPeerChange::Other);
+    UpdatePeer(TPeerChange::DropDown);
     if (value) {
         OnDropDown(this);
     } else {
@@ -373,21 +370,30 @@ void TCustomComboBox::WndProc(TMessage& message) {
 
 void TCustomComboBox::ItemInserted(int index) {
     itemIndex_ = AfterInsert(itemIndex_, index);
+    UpdatePeer(TPeerChange::Items);
 }
 
 void TCustomComboBox::ItemDeleted(int index) {
     const int before = itemIndex_;
     itemIndex_ = AfterDelete(itemIndex_, index);
     if (before == index && IsListStyle()) ShowItemText();
+    UpdatePeer(TPeerChange::Items);
 }
 
 void TCustomComboBox::ItemsCleared() {
     itemIndex_ = -1;
     if (IsListStyle()) ShowItemText();
+    UpdatePeer(TPeerChange::Items);
 }
 
 void TCustomComboBox::ItemsReordered(const std::vector<int>& order) {
     itemIndex_ = AfterReorder(itemIndex_, order);
+    UpdatePeer(TPeerChange::Items);
+}
+
+void TCustomComboBox::ItemChanged(int index) {
+    if (index == itemIndex_ && IsListStyle()) ShowItemText();
+    UpdatePeer(TPeerChange::Items);
 }
 
 // ---- TCustomListBox
@@ -438,7 +444,7 @@ void TCustomListBox::CheckIndex(int index) const {
 
 // With MultiSelect the index only moves the focus rectangle; otherwise it is the selection.
 void TCustomListBox::SetItemIndex(int value) {
-    if (IsLoading(*this)) {
+    if (Loading()) {
         loadingItemIndex_ = value;
         return;
     }
@@ -448,7 +454,7 @@ void TCustomListBox::SetItemIndex(int value) {
         std::fill(selected_.begin(), selected_.end(), false);
         if (value >= 0) selected_[static_cast<std::size_t>(value)] = true;
     }
-    UpdatePeer(TPeerChange::Other);
+    UpdatePeer(TPeerChange::Items);
 }
 
 void TCustomListBox::Loaded() {
@@ -479,7 +485,7 @@ void TCustomListBox::SetSelected(int index, bool value) {
         return;
     }
     selected_[static_cast<std::size_t>(index)] = value;
-    UpdatePeer(TPeerChange::Other);
+    UpdatePeer(TPeerChange::Items);
 }
 
 int TCustomListBox::SelCount() const {
@@ -490,7 +496,7 @@ int TCustomListBox::SelCount() const {
 void TCustomListBox::ClearSelection() {
     std::fill(selected_.begin(), selected_.end(), false);
     if (!multiSelect_) itemIndex_ = -1;
-    UpdatePeer(TPeerChange::Other);
+    UpdatePeer(TPeerChange::Items);
 }
 
 void TCustomListBox::SetItemHeight(int value) {
@@ -515,7 +521,7 @@ void TCustomListBox::UserPick(int index) {
     std::fill(selected_.begin(), selected_.end(), false);
     selected_[static_cast<std::size_t>(index)] = true;
     itemIndex_ = index;
-    UpdatePeer(TPeerChange::Other);
+    UpdatePeer(TPeerChange::Items);
     Click();
 }
 
@@ -558,17 +564,20 @@ void TCustomListBox::DefaultKeyPress(char& key) {
 void TCustomListBox::ItemInserted(int index) {
     selected_.insert(selected_.begin() + index, false);
     itemIndex_ = AfterInsert(itemIndex_, index);
+    UpdatePeer(TPeerChange::Items);
 }
 
 void TCustomListBox::ItemDeleted(int index) {
     selected_.erase(selected_.begin() + index);
     itemIndex_ = AfterDelete(itemIndex_, index);
+    UpdatePeer(TPeerChange::Items);
 }
 
 void TCustomListBox::ItemsCleared() {
     selected_.clear();
     itemIndex_ = -1;
     topIndex_ = 0;
+    UpdatePeer(TPeerChange::Items);
 }
 
 void TCustomListBox::ItemsReordered(const std::vector<int>& order) {
@@ -577,6 +586,11 @@ void TCustomListBox::ItemsReordered(const std::vector<int>& order) {
         selected[i] = selected_[static_cast<std::size_t>(order[i])];
     selected_ = std::move(selected);
     itemIndex_ = AfterReorder(itemIndex_, order);
+    UpdatePeer(TPeerChange::Items);
+}
+
+void TCustomListBox::ItemChanged(int) {
+    UpdatePeer(TPeerChange::Items);
 }
 
 }  // namespace kv

@@ -1,14 +1,12 @@
 #include "platform/ui/Widgetset.h"
 
-#include "platform/widgetset/nogui/NoGuiWidgetset.h"
-
 namespace kv {
 
 namespace {
 
 std::unique_ptr<TWidgetset>& Slot() {
     // Never destroyed: controls may give their peers back late at exit.
-    static auto* slot = new std::unique_ptr<TWidgetset>(std::make_unique<TNoGuiWidgetset>());
+    static auto* slot = new std::unique_ptr<TWidgetset>(CreateDefaultWidgetset());
     return *slot;
 }
 
@@ -19,7 +17,7 @@ TWidgetset& Widgetset() {
 }
 
 std::unique_ptr<TWidgetset> SetWidgetset(std::unique_ptr<TWidgetset> widgetset) {
-    if (!widgetset) widgetset = std::make_unique<TNoGuiWidgetset>();
+    if (!widgetset) widgetset = CreateDefaultWidgetset();
     std::swap(Slot(), widgetset);
     return widgetset;
 }

@@ -1,7 +1,7 @@
 // The backend interface: what a widgetset does for the platform's controls and forms.
 //
 // All behaviour lives in the platform classes (Controls.h, Forms.h). A widgetset only shows
-// them: it creates a peer when a windowed control gets its handle, updates the peer when a
+// them: it creates a peer when a windowed control starts showing, updates the peer when a
 // property it shows changes, destroys it with the handle, measures text, keeps the clock and
 // the timers, and hands user input back through the same entry points the automation interface
 // uses (TInput in Forms.h). The nogui widgetset (platform/widgetset/nogui) is installed by
@@ -71,11 +71,24 @@ public:
     // The backend's name ("nogui", "qt").
     virtual std::string Name() const = 0;
 
-    // Peers. CreatePeer runs when a windowed control's handle is created (parents first),
-    // DestroyPeer when it is destroyed (children first). UpdatePeer may be called for controls
-    // without a peer (graphic controls are drawn by their parent's peer).
+    // Peers. A windowed control has a peer from the time it starts showing (a form shown
+    // creates its own and then those of its visible windowed controls, parents first; so does
+    // a control made visible or put into a showing parent) until it is destroyed, moved to
+    // another parent or its handle is destroyed; Handle() asked of a control that does not
+    // show yet creates one too. A control that is hidden keeps its peer and the backend hides
+    // it (TPeerChange::Visible). The peer is known by the control's handle.
+    //
+    // CreatePeer runs once the handle is handed out (control.Handle() answers it).
+    // DestroyPeer runs for the handle (children first), after FindControl(window) already
+    // answers null and possibly after the control is gone: a backend reaches the control of a
+    // peer only through FindControl, never through a pointer of its own, so input for a peer
+    // whose control went is dropped. While a platform loop step or a backend callback runs,
+    // DestroyPeer waits until the outermost step ended (EventLoop.h), so a backend is never
+    // inside a call of the window it is told to destroy.
+    // UpdatePeer may be called for controls without a peer (graphic controls are drawn by
+    // their parent's peer).
     virtual void CreatePeer(TWinControl& control) = 0;
-    virtual void DestroyPeer(TWinControl& control) = 0;
+    virtual void DestroyPeer(HWND window) = 0;
     virtual void UpdatePeer(TControl& control, TPeerChange change) = 0;
 
     // Called by a message loop that found its queue empty. A desktop backend waits for user
@@ -85,7 +98,10 @@ public:
 
     // Lets the backend's own pending events run (paints, window-system messages, input
     // already queued) without waiting, so that a platform loop running inside the backend's
-    // loop keeps the windows alive. The headless backend has none.
+    // loop keeps the windows alive. ProcessMessages and every turn of a modal loop call it.
+    // The backend hands input to the platform through RunFromBackend (EventLoop.h) here and in
+    // WaitForInput, so that platform errors wait for the platform's frames. The headless
+    // backend has none.
     virtual void ProcessEvents() {}
 
     // Menus. TrackPopupMenu shows menu at a screen position and returns when the user chose an
@@ -122,5 +138,9 @@ TWidgetset& Widgetset();
 // Installs a backend and returns the previous one. Install before any control has a handle:
 // peers of the previous backend are not moved over.
 std::unique_ptr<TWidgetset> SetWidgetset(std::unique_ptr<TWidgetset> widgetset);
+// A new instance of the backend built into the platform library, installed until another one
+// is; defined by that backend (the headless one, platform/widgetset/nogui), so that the
+// interface does not depend on any backend.
+std::unique_ptr<TWidgetset> CreateDefaultWidgetset();
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/EventLoop.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Widgetset.h"
 
@@ -21,10 +22,6 @@ struct THandleTable {
 THandleTable& Handles() {
     static auto* table = new THandleTable();  // outlives every control, whatever exits last
     return *table;
-}
-
-bool IsLoading(const TComponent& component) {
-    return component.ComponentState().Contains(csLoading);
 }
 
 }  // namespace
@@ -97,6 +94,8 @@ void TWinControl::InsertControl(TControl* control) {
     control->ParentShowHintChanged();
     control->UpdatePeer(TPeerChange::Parent);
     if (control->Align() != alNone) Realign();
+    if (auto* win = dynamic_cast<TWinControl*>(control); win != nullptr && win->Showing())
+        win->CreateShowingHandles();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
@@ -134,13 +133,25 @@ void TWinControl::CreateHandle() {
     Widgetset().CreatePeer(*this);
 }
 
+// The handle goes at once; the peer, inside a loop step, when the outermost step ends.
 void TWinControl::DestroyHandle() {
     if (handle_ == 0) return;
     for (TWinControl* child : tabList_)
         child->DestroyHandle();
-    Widgetset().DestroyPeer(*this);
-    Handles().controls.erase(handle_);
+    const HWND window = handle_;
+    Handles().controls.erase(window);
     handle_ = 0;
+    AtLoopStepEnd([window] { Widgetset().DestroyPeer(window); });
+}
+
+// Called for a control that shows: it and its visible windowed children get their handles,
+// parents first.
+void TWinControl::CreateShowingHandles() {
+    HandleNeeded();
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        auto* child = dynamic_cast<TWinControl*>(controls_[i]);
+        if (child != nullptr && child->Visible()) child->CreateShowingHandles();
+    }
 }
 
 // ---- tab order and focus
@@ -153,7 +164,7 @@ int TWinControl::TabOrder() const {
 }
 
 void TWinControl::SetTabOrder(int value) {
-    if (IsLoading(*this)) {
+    if (Loading()) {
         loadingTabOrder_ = value;
     } else {
         UpdateTabOrder(value);
@@ -256,7 +267,7 @@ void TWinControl::EnableAlign() {
 void TWinControl::AdjustClientRect(TRect&) const {}
 
 void TWinControl::Realign() {
-    if (alignDisabled_ > 0 || IsLoading(*this) || aligning_) {
+    if (alignDisabled_ > 0 || Loading() || aligning_) {
         if (!aligning_) alignPending_ = true;
         return;
     }
@@ -349,9 +360,9 @@ void TWinControl::AnchorChildren(int dx, int dy) {
 void TWinControl::BoundsChanged(const TRect& old) {
     const bool moved = old.Left != Left() || old.Top != Top();
     const bool sized = old.Width() != Width() || old.Height() != Height();
-    if (sized && !IsLoading(*this)) AnchorChildren(Width() - old.Width(), Height() - old.Height());
+    if (sized && !Loading()) AnchorChildren(Width() - old.Width(), Height() - old.Height());
     if (sized) Realign();
-    if (!IsLoading(*this)) {
+    if (!Loading()) {
         if (moved) Perform(WM_MOVE, 0, MakeLParam(Left(), Top()));
         if (sized) Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(Width(), Height()));
     }
@@ -477,6 +488,7 @@ void TWinControl::WndProc(TMessage& message) {
             break;
         case CM_VISIBLECHANGED:
             if (!Visible() && Parent() != nullptr) RemoveFocus(false);
+            if (Visible() && Showing()) CreateShowingHandles();
             break;
         case CM_ENABLEDCHANGED:
             if (!Enabled() && Parent() != nullptr) RemoveFocus(false);

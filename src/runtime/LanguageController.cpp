@@ -107,7 +107,7 @@ bool TLanguageController::Active() const {
 }
 
 void TLanguageController::SetActive(bool value) {
-    if (ComponentState().Contains(csLoading)) {
+    if (Loading()) {
         pendingActive_ = value;
         return;
     }

@@ -1,8 +1,8 @@
 #include "suite/appserver/ReportCounter.h"
 
 #include "platform/core/ComObj.h"
+#include "platform/core/ProviderRows.h"
 #include "platform/core/SysUtils.h"
-#include "platform/net/ProviderRows.h"
 #include "platform/net/VariantCodec.h"
 #include "suite/appserver/JobArray.h"
 

@@ -4,8 +4,13 @@
 #include <cstdlib>
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
 
 namespace kv {
+
+std::unique_ptr<TWidgetset> CreateDefaultWidgetset() {
+    return std::make_unique<TNoGuiWidgetset>();
+}
 
 void TNoGuiWidgetset::Refresh(TWinControl& control, TNoGuiPeer& peer) const {
     peer.ClassName = control.ClassName();
@@ -14,27 +19,43 @@ void TNoGuiWidgetset::Refresh(TWinControl& control, TNoGuiPeer& peer) const {
     peer.Bounds = control.BoundsRect();
     peer.Visible = control.Showing();
     peer.Enabled = control.EffectiveEnabled();
+    peer.Focused = control.Focused();
+    const auto* form = dynamic_cast<const TCustomForm*>(&control);
+    peer.ModalDisabled = form != nullptr && form->Enabled() && !form->AcceptsInput();
 }
 
 void TNoGuiWidgetset::CreatePeer(TWinControl& control) {
     TNoGuiPeer& peer = peers_[control.Handle()];
     peer = TNoGuiPeer{};
+    peer.Order = ++created_;
     Refresh(control, peer);
 }
 
-void TNoGuiWidgetset::DestroyPeer(TWinControl& control) {
-    const HWND window = control.Handle();
+void TNoGuiWidgetset::DestroyPeer(HWND window) {
     peers_.erase(window);
     std::erase_if(timers_, [window](const TTimer& t) { return t.window == window; });
 }
 
-void TNoGuiWidgetset::UpdatePeer(TControl& control, TPeerChange) {
+void TNoGuiWidgetset::UpdatePeer(TControl& control, TPeerChange change) {
     auto* win = dynamic_cast<TWinControl*>(&control);
     if (win == nullptr || !win->HandleAllocated()) return;
     const auto found = peers_.find(win->Handle());
     if (found == peers_.end()) return;
     Refresh(*win, found->second);
     ++found->second.Updates;
+    ++found->second.Changes[change];
+    // A window system hides and shows the children with their parent; the records follow.
+    if (change == TPeerChange::Visible) RefreshShowing(*win);
+}
+
+void TNoGuiWidgetset::RefreshShowing(TWinControl& control) {
+    for (int i = 0; i < control.ControlCount(); ++i) {
+        auto* child = dynamic_cast<TWinControl*>(control.Controls(i));
+        if (child == nullptr || !child->HandleAllocated()) continue;
+        if (const auto found = peers_.find(child->Handle()); found != peers_.end())
+            found->second.Visible = child->Showing();
+        RefreshShowing(*child);
+    }
 }
 
 void TNoGuiWidgetset::TrackPopupMenu(TPopupMenu& menu, TPoint screenPos) {

@@ -23,9 +23,18 @@ struct TNoGuiPeer {
     std::string Name;
     std::string Text;
     TRect Bounds;
-    bool Visible = false;
+    bool Visible = false;  // the control shows (it and its parents are visible)
     bool Enabled = true;
-    int Updates = 0;  // how often the platform asked for an update
+    bool Focused = false;
+    bool ModalDisabled = false;          // a form that a modal form of another window disables
+    int Order = 0;                       // the how-manieth peer this backend created
+    int Updates = 0;                     // how often the platform asked for an update
+    std::map<TPeerChange, int> Changes;  // the updates by kind
+
+    int UpdatesOf(TPeerChange change) const {
+        const auto found = Changes.find(change);
+        return found == Changes.end() ? 0 : found->second;
+    }
 };
 
 class TNoGuiWidgetset : public TWidgetset {
@@ -33,7 +42,7 @@ public:
     std::string Name() const override { return "nogui"; }
 
     void CreatePeer(TWinControl& control) override;
-    void DestroyPeer(TWinControl& control) override;
+    void DestroyPeer(HWND window) override;
     void UpdatePeer(TControl& control, TPeerChange change) override;
 
     TIdleResult WaitForInput(TCustomForm* modalForm) override;
@@ -69,11 +78,13 @@ private:
     };
 
     void Refresh(TWinControl& control, TNoGuiPeer& peer) const;
+    void RefreshShowing(TWinControl& control);
 
     std::map<HWND, TNoGuiPeer> peers_;
     std::vector<TTimer> timers_;
     std::uint64_t clock_ = 0;
     int beeps_ = 0;
+    int created_ = 0;
     const TPopupMenu* trackedMenu_ = nullptr;
     TPoint trackedPoint_;
     int menuBarChanges_ = 0;

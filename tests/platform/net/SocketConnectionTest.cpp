@@ -10,10 +10,11 @@
 
 #include "platform/core/Classes.h"
 #include "platform/core/Dispatch.h"
+#include "platform/core/ProviderRows.h"
 #include "platform/core/TypInfo.h"
-#include "platform/net/ProviderRows.h"
 #include "platform/net/RemoteServer.h"
 #include "platform/net/SocketConnection.h"
+#include "platform/ui/DBClient.h"
 
 namespace kv {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/core/Dispatch.h"
+#include "platform/core/ProviderRows.h"
 #include "platform/core/SysUtils.h"
-#include "platform/net/ProviderRows.h"
 #include "platform/ui/DBClient.h"
 #include "platform/ui/FormReader.h"
 #include "platform/ui/wwClient.h"

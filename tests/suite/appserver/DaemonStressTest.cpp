@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "platform/net/ProviderRows.h"
+#include "platform/core/ProviderRows.h"
 #include "platform/net/VariantCodec.h"
 #include "suite/appserver/AppStore.h"
 #include "tests/suite/appserver/AppServerFixture.h"

@@ -2,7 +2,7 @@
 // through the daemon on a loopback port.
 #include <gtest/gtest.h>
 
-#include "platform/net/ProviderRows.h"
+#include "platform/core/ProviderRows.h"
 #include "platform/net/SocketConnection.h"
 #include "platform/net/VariantCodec.h"
 #include "platform/ui/DBClient.h"

@@ -1,4 +1,4 @@
-#include "platform/net/ProviderRows.h"
+#include "platform/core/ProviderRows.h"
 
 #include "platform/core/Dispatch.h"
 #include "platform/core/Exceptions.h"
