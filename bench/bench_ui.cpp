@@ -207,24 +207,6 @@ void BM_ListViewDeleteSelected(benchmark::State& state) {
 }
 KV_LIST_BENCHMARK(BM_ListViewDeleteSelected);
 
-// Painting a grid with rows of their own heights, and a mouse position on every row.
-void BM_DrawGridPaintAndHitEachRow(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    TDrawGrid grid(nullptr);
-    grid.SetColCount(3);
-    grid.SetRowCount(n + 1);
-    grid.SetRowHeights(1, 30);
-    for (auto _ : state) {
-        grid.PaintCells();
-        int hits = 0;
-        for (int row = 0; row <= n; ++row)
-            hits += grid.MouseCoord(5, grid.CellRect(0, row).Top + 1).Y == row ? 1 : 0;
-        benchmark::DoNotOptimize(hits);
-    }
-    state.SetComplexityN(n);
-}
-KV_LIST_BENCHMARK(BM_DrawGridPaintAndHitEachRow);
-
 }  // namespace
 
 BENCHMARK_MAIN();

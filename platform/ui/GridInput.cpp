@@ -35,6 +35,7 @@ void TCustomGrid::ShowEditor() {
     editor_.SetText(editStart_);
     editor_.SelectAll();
     editing_ = true;
+    editKeys_.CaretChanged();
     Invalidate();
 }
 
@@ -51,10 +52,13 @@ void TCustomGrid::UpdateEditor() {
     if (!editing_) return;
     editor_.SetText(GetEditText(col_, row_));
     editor_.SelectAll();
+    editKeys_.CaretChanged();
+    Invalidate();
 }
 
 void TCustomGrid::EditTyped() {
     SetEditText(col_, row_, editor_.Text());
+    Invalidate();
 }
 
 void TCustomGrid::DoEnter() {
@@ -88,6 +92,13 @@ void TCustomGrid::MoveCurrent(int col, int row, TShiftState shift) {
         Click();
 }
 
+// A page up or down: the view scrolls by the rows in view and the current row goes with it.
+void TCustomGrid::PageMove(int direction, TShiftState shift) {
+    const int page = std::max(1, VisibleRowCount());
+    SetTopRow(topRow_ + direction * page);
+    MoveCurrent(col_, row_ + direction * page, shift);
+}
+
 void TCustomGrid::DefaultKeyDown(Word& key, TShiftState shift) {
     if (editing_) {
         EditorKey(key, shift);
@@ -111,22 +122,20 @@ void TCustomGrid::DefaultKeyDown(Word& key, TShiftState shift) {
             MoveCurrent(fixedCols_, ctrl ? fixedRows_ : row_, shift);
             break;
         case VK_END:
-            MoveCurrent(colCount_ - 1, ctrl ? rowCount_ - 1 : row_, shift);
+            MoveCurrent(ColCount() - 1, ctrl ? RowCount() - 1 : row_, shift);
             break;
         case VK_PRIOR:
-            MoveCurrent(col_, fixedRows_, shift);
-            break;
         case VK_NEXT:
-            MoveCurrent(col_, rowCount_ - 1, shift);
+            PageMove(key == VK_NEXT ? 1 : -1, shift);
             break;
         case VK_TAB:
             if (!options_.Contains(goTabs)) return;
             if (shift.Contains(ssShift)) {
-                MoveCurrent(col_ > fixedCols_ ? col_ - 1 : colCount_ - 1,
+                MoveCurrent(col_ > fixedCols_ ? col_ - 1 : ColCount() - 1,
                             col_ > fixedCols_ ? row_ : row_ - 1, {});
             } else {
-                MoveCurrent(col_ < colCount_ - 1 ? col_ + 1 : fixedCols_,
-                            col_ < colCount_ - 1 ? row_ : row_ + 1, {});
+                MoveCurrent(col_ < ColCount() - 1 ? col_ + 1 : fixedCols_,
+                            col_ < ColCount() - 1 ? row_ : row_ + 1, {});
             }
             break;
         case VK_F2:
@@ -139,72 +148,59 @@ void TCustomGrid::DefaultKeyDown(Word& key, TShiftState shift) {
     key = 0;
 }
 
-// Keys of the open editor; the others (up, down, tab) close it and move on.
+// Keys of the open editor. Left and Right with nowhere to go, and up, down, tab and the page
+// keys, close it (the last ones) and move on.
 void TCustomGrid::EditorKey(Word& key, TShiftState shift) {
-    const bool extend = shift.Contains(ssShift);
     switch (key) {
         case VK_RETURN:
             if (!options_.Contains(goAlwaysShowEditor)) HideEditor(true);
-            break;
+            key = 0;
+            return;
         case VK_ESCAPE:
             HideEditor(false);
             if (options_.Contains(goAlwaysShowEditor)) ShowEditor();
-            break;
-        case VK_BACK:
-            if (editor_.Backspace()) EditTyped();
-            break;
-        case VK_DELETE:
-            if (editor_.DeleteForward()) EditTyped();
-            break;
-        case VK_LEFT:
-            if (editor_.Caret() == 0 && editor_.SelLength() == 0) return;
-            editor_.MoveCaret(editor_.Caret() - 1, extend);
-            break;
-        case VK_RIGHT:
-            if (editor_.Caret() == editor_.Length() && editor_.SelLength() == 0) return;
-            editor_.MoveCaret(editor_.Caret() + 1, extend);
-            break;
-        case VK_HOME:
-            editor_.MoveCaret(0, extend);
-            break;
-        case VK_END:
-            editor_.MoveCaret(editor_.Length(), extend);
-            break;
-        default:
-            if (key == VK_UP || key == VK_DOWN || key == VK_TAB || key == VK_PRIOR ||
-                key == VK_NEXT)
-                HideEditor(true);
+            key = 0;
             return;
+        case VK_UP:
+        case VK_DOWN:
+        case VK_TAB:
+        case VK_PRIOR:
+        case VK_NEXT:
+            HideEditor(true);
+            return;
+        default:
+            break;
     }
+    const TEditKeyResult result = editKeys_.KeyDown(key, shift, EditorRules());
+    if (result == TEditKeyResult::NotAKey) return;
+    if (result == TEditKeyResult::Unchanged && (key == VK_LEFT || key == VK_RIGHT)) return;
+    if (result == TEditKeyResult::Changed) EditTyped();
     key = 0;
 }
 
 // A character typed on a cell that can be edited opens the editor on it; Space acts on the
-// cell first (a check cell toggles).
+// cell first (a check cell toggles). Backspace edits an open editor only.
 void TCustomGrid::DefaultKeyPress(char& key) {
     const auto ch = static_cast<unsigned char>(key);
-    if (ch < 32 || ch == 127) return;
     if (!editing_) {
+        if (ch < 32 || ch == 127) return;
         if ((ch == ' ' && CellAction(false)) || !CanEditShow()) return;
         ShowEditor();
     }
-    if (!editing_) return;
-    editor_.ReplaceSelection(std::string(1, key));
-    EditTyped();
+    if (editing_ && editKeys_.KeyPress(key, EditorRules()) == TEditKeyResult::Changed) EditTyped();
 }
 
 void TCustomGrid::InputMethodText(const std::string& text) {
     if (!editing_) ShowEditor();
-    if (!editing_) return;
-    editor_.ReplaceSelection(text);
-    EditTyped();
+    if (editing_ && editKeys_.Insert(text, EditorRules()) == TEditKeyResult::Changed) EditTyped();
 }
 
 // ---- mouse
 
-// A click makes the cell current (Shift extends the selection); a click on the current cell
-// acts on it (a check cell toggles) or opens the editor.
+// A click on a scroll bar scrolls. A click makes the cell current (Shift extends the selection); a
+// click on the current cell acts on it (a check cell toggles) or opens the editor.
 void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == mbLeft && ScrollBarClick(x, y)) return;
     const auto life = LifeToken();
     const TGridCoord cell = MouseCoord(x, y);
     if (button == mbLeft && !shift.Contains(ssDouble) && cell.X >= fixedCols_ &&

@@ -1,10 +1,12 @@
-// TCustomGrid: size, current cell, selection, layout and drawing. Keys, mouse and the editor
-// are in GridInput.cpp, TStringGrid in StringGrid.cpp.
+// TCustomGrid: size, current cell and selection. Layout and scrolling are in GridLayout.cpp,
+// painting in GridPaint.cpp, keys, mouse and the editor in GridInput.cpp, TStringGrid in
+// StringGrid.cpp.
 #include "platform/ui/Grids.h"
 
 #include <algorithm>
 
 #include "platform/core/SysUtils.h"
+#include "platform/ui/Widgetset.h"
 
 namespace kv {
 
@@ -33,8 +35,9 @@ KV_PUBLISHED(TDrawGrid) {
 }
 KV_REGISTER_CLASS(TDrawGrid);
 
-TCustomGrid::TCustomGrid(TComponent* owner)
-    : TCustomControl(owner), canvas_(std::make_unique<TControlCanvas>(this)) {
+TCustomGrid::TCustomGrid(TComponent* owner) : TCustomControl(owner) {
+    cols_.SetDefaultSize(64);
+    rows_.SetDefaultSize(24);
     SetTabStop(true);
     SetBounds(Left(), Top(), 320, 120);
 }
@@ -49,101 +52,91 @@ void TCustomGrid::GridError(const std::string& message) {
 
 void TCustomGrid::SetColCount(int value) {
     value = std::max(value, 1);
-    if (value == colCount_) return;
+    if (value == ColCount()) return;
     HideEditor(true);
-    colCount_ = value;
-    if (fixedCols_ >= colCount_) fixedCols_ = colCount_ - 1;
-    if (!colWidths_.empty())
-        colWidths_.resize(static_cast<std::size_t>(colCount_), defaultColWidth_);
-    colLefts_.clear();
+    cols_.SetCount(value);
+    if (fixedCols_ >= value) fixedCols_ = value - 1;
     SizeChanged();
-    col_ = std::clamp(col_, fixedCols_, colCount_ - 1);
-    anchor_.X = std::clamp(anchor_.X, fixedCols_, colCount_ - 1);
-    Invalidate();
+    col_ = std::clamp(col_, fixedCols_, value - 1);
+    anchor_.X = std::clamp(anchor_.X, fixedCols_, value - 1);
+    ClampTopLeft();
+    UpdatePeer(TPeerChange::Items);
 }
 
 void TCustomGrid::SetRowCount(int value) {
     value = std::max(value, 1);
-    if (value == rowCount_) return;
+    if (value == RowCount()) return;
     HideEditor(true);
-    rowCount_ = value;
-    if (fixedRows_ >= rowCount_) fixedRows_ = rowCount_ - 1;
-    if (!rowHeights_.empty())
-        rowHeights_.resize(static_cast<std::size_t>(rowCount_), defaultRowHeight_);
-    rowTops_.clear();
+    rows_.SetCount(value);
+    if (fixedRows_ >= value) fixedRows_ = value - 1;
     SizeChanged();
-    row_ = std::clamp(row_, fixedRows_, rowCount_ - 1);
-    anchor_.Y = std::clamp(anchor_.Y, fixedRows_, rowCount_ - 1);
-    Invalidate();
+    row_ = std::clamp(row_, fixedRows_, value - 1);
+    anchor_.Y = std::clamp(anchor_.Y, fixedRows_, value - 1);
+    ClampTopLeft();
+    UpdatePeer(TPeerChange::Items);
 }
 
 void TCustomGrid::SetFixedCols(int value) {
     if (value < 0) GridError("Fixed column count must not be negative");
-    if (value >= colCount_) GridError("Fixed column count must be less than column count");
+    if (value >= ColCount()) GridError("Fixed column count must be less than column count");
     // The current cell goes back to the first cell that is not fixed.
     HideEditor(true);
     fixedCols_ = value;
     col_ = fixedCols_;
     anchor_ = {col_, row_};
+    SetTopLeft(fixedCols_, topRow_);
     Invalidate();
 }
 
 void TCustomGrid::SetFixedRows(int value) {
     if (value < 0) GridError("Fixed row count must not be negative");
-    if (value >= rowCount_) GridError("Fixed row count must be less than row count");
+    if (value >= RowCount()) GridError("Fixed row count must be less than row count");
     HideEditor(true);
     fixedRows_ = value;
     row_ = fixedRows_;
     anchor_ = {col_, row_};
+    SetTopLeft(leftCol_, fixedRows_);
     Invalidate();
 }
 
 void TCustomGrid::SetDefaultColWidth(int value) {
-    defaultColWidth_ = std::max(value, 0);
-    colWidths_.clear();
-    colLefts_.clear();
+    cols_.SetDefaultSize(value);
+    ClampTopLeft();
     Invalidate();
 }
 
 void TCustomGrid::SetDefaultRowHeight(int value) {
-    defaultRowHeight_ = std::max(value, 0);
-    rowHeights_.clear();
-    rowTops_.clear();
+    rows_.SetDefaultSize(value);
+    ClampTopLeft();
     Invalidate();
 }
 
 int TCustomGrid::ColWidths(int col) const {
-    if (col < 0 || col >= colCount_) return 0;
-    return colWidths_.empty() ? defaultColWidth_ : colWidths_[static_cast<std::size_t>(col)];
+    return cols_.Size(col);
 }
 
 void TCustomGrid::SetColWidths(int col, int width) {
-    if (col < 0 || col >= colCount_) GridError("Grid index out of range");
-    if (colWidths_.empty())
-        colWidths_.assign(static_cast<std::size_t>(colCount_), defaultColWidth_);
-    colWidths_[static_cast<std::size_t>(col)] = std::max(width, 0);
-    colLefts_.clear();
+    if (col < 0 || col >= ColCount()) GridError("Grid index out of range");
+    cols_.SetSize(col, width);
+    ClampTopLeft();
     Invalidate();
 }
 
 int TCustomGrid::RowHeights(int row) const {
-    if (row < 0 || row >= rowCount_) return 0;
-    return rowHeights_.empty() ? defaultRowHeight_ : rowHeights_[static_cast<std::size_t>(row)];
+    return rows_.Size(row);
 }
 
 void TCustomGrid::SetRowHeights(int row, int height) {
-    if (row < 0 || row >= rowCount_) GridError("Grid index out of range");
-    if (rowHeights_.empty())
-        rowHeights_.assign(static_cast<std::size_t>(rowCount_), defaultRowHeight_);
-    rowHeights_[static_cast<std::size_t>(row)] = std::max(height, 0);
-    rowTops_.clear();
+    if (row < 0 || row >= RowCount()) GridError("Grid index out of range");
+    rows_.SetSize(row, height);
+    ClampTopLeft();
     Invalidate();
 }
 
 void TCustomGrid::SetGridLineWidth(int value) {
-    gridLineWidth_ = std::max(value, 0);
-    colLefts_.clear();
-    rowTops_.clear();
+    cols_.SetLine(value);
+    rows_.SetLine(value);
+    ClampTopLeft();
     Invalidate();
 }
 
@@ -159,26 +152,23 @@ void TCustomGrid::SetOptions(TGridOptions value) {
 }
 
 void TCustomGrid::InsertRow(int row) {
-    if (row < fixedRows_ || row > rowCount_) GridError("Grid index out of range");
+    if (row < fixedRows_ || row > RowCount()) GridError("Grid index out of range");
     HideEditor(true);
-    ++rowCount_;
-    if (!rowHeights_.empty()) rowHeights_.insert(rowHeights_.begin() + row, defaultRowHeight_);
-    rowTops_.clear();
+    rows_.Insert(row);
     RowInserted(row);
-    Invalidate();
+    UpdatePeer(TPeerChange::Items);
 }
 
 void TCustomGrid::DeleteRow(int row) {
-    if (row < fixedRows_ || row >= rowCount_) GridError("Grid index out of range");
-    if (rowCount_ - 1 <= fixedRows_) GridError("Fixed row count must be less than row count");
+    if (row < fixedRows_ || row >= RowCount()) GridError("Grid index out of range");
+    if (RowCount() - 1 <= fixedRows_) GridError("Fixed row count must be less than row count");
     HideEditor(true);
-    --rowCount_;
-    if (!rowHeights_.empty()) rowHeights_.erase(rowHeights_.begin() + row);
-    rowTops_.clear();
+    rows_.Erase(row);
     RowDeleted(row);
-    row_ = std::clamp(row_, fixedRows_, rowCount_ - 1);
-    anchor_ = {std::clamp(anchor_.X, fixedCols_, colCount_ - 1), row_};
-    Invalidate();
+    row_ = std::clamp(row_, fixedRows_, RowCount() - 1);
+    anchor_ = {std::clamp(anchor_.X, fixedCols_, ColCount() - 1), row_};
+    ClampTopLeft();
+    UpdatePeer(TPeerChange::Items);
 }
 
 // ---- current cell and selection
@@ -190,8 +180,8 @@ bool TCustomGrid::SelectCell(int col, int row) {
 }
 
 bool TCustomGrid::FocusCell(int col, int row, bool moveAnchor) {
-    col = std::clamp(col, fixedCols_, colCount_ - 1);
-    row = std::clamp(row, fixedRows_, rowCount_ - 1);
+    col = std::clamp(col, fixedCols_, ColCount() - 1);
+    row = std::clamp(row, fixedRows_, RowCount() - 1);
     if (col != col_ || row != row_) {
         const auto life = LifeToken();
         if (!SelectCell(col, row) || life.expired()) return false;
@@ -200,6 +190,9 @@ bool TCustomGrid::FocusCell(int col, int row, bool moveAnchor) {
         row_ = row;
     }
     if (moveAnchor) anchor_ = {options_.Contains(goRowSelect) ? fixedCols_ : col_, row_};
+    const auto life = LifeToken();
+    ScrollIntoView(col_, row_);
+    if (life.expired()) return false;
     if (options_.Contains(goAlwaysShowEditor) && CanEditShow() && Focused()) ShowEditor();
     Invalidate();
     return true;
@@ -207,113 +200,24 @@ bool TCustomGrid::FocusCell(int col, int row, bool moveAnchor) {
 
 TGridRect TCustomGrid::Selection() const {
     if (options_.Contains(goRowSelect))
-        return {fixedCols_, std::min(anchor_.Y, row_), colCount_ - 1, std::max(anchor_.Y, row_)};
+        return {fixedCols_, std::min(anchor_.Y, row_), ColCount() - 1, std::max(anchor_.Y, row_)};
     return {std::min(anchor_.X, col_), std::min(anchor_.Y, row_), std::max(anchor_.X, col_),
             std::max(anchor_.Y, row_)};
 }
 
 void TCustomGrid::SetSelection(const TGridRect& value) {
     if (!FocusCell(value.Right, value.Bottom, true)) return;
-    anchor_ = {std::clamp(value.Left, fixedCols_, colCount_ - 1),
-               std::clamp(value.Top, fixedRows_, rowCount_ - 1)};
+    anchor_ = {std::clamp(value.Left, fixedCols_, ColCount() - 1),
+               std::clamp(value.Top, fixedRows_, RowCount() - 1)};
     Invalidate();
-}
-
-// ---- layout and drawing
-
-TRect TCustomGrid::CellRect(int col, int row) const {
-    if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) return {};
-    return Bounds(ColLeft(col), RowTop(row), ColWidths(col), RowHeights(row));
-}
-
-int TCustomGrid::Offset(const std::vector<int>& sizes, std::vector<int>& starts, int index,
-                        int size, int line) {
-    if (sizes.empty()) return index * (size + line);
-    if (starts.empty()) {
-        starts.reserve(sizes.size() + 1);
-        starts.push_back(0);
-        for (const int each : sizes)
-            starts.push_back(starts.back() + each + line);
-    }
-    return starts[static_cast<std::size_t>(index)];
-}
-
-int TCustomGrid::ColLeft(int col) const {
-    return Offset(colWidths_, colLefts_, col, defaultColWidth_, gridLineWidth_);
-}
-
-int TCustomGrid::RowTop(int row) const {
-    return Offset(rowHeights_, rowTops_, row, defaultRowHeight_, gridLineWidth_);
-}
-
-// The last column (row) starting at or before position holds it, unless position falls on the
-// grid line after it.
-int TCustomGrid::IndexAt(const std::vector<int>& sizes, std::vector<int>& starts, int count,
-                         int size, int line, int position) {
-    if (position < 0 || count <= 0) return -1;
-    int index = 0;
-    if (sizes.empty()) {
-        if (size + line <= 0) return -1;
-        index = std::min(position / (size + line), count - 1);
-    } else {
-        Offset(sizes, starts, 0, size, line);
-        const auto end = starts.begin() + count;
-        index =
-            static_cast<int>(std::upper_bound(starts.begin(), end, position) - starts.begin()) - 1;
-        size = sizes[static_cast<std::size_t>(index)];
-    }
-    const int start =
-        sizes.empty() ? index * (size + line) : starts[static_cast<std::size_t>(index)];
-    return position < start + size ? index : -1;
-}
-
-int TCustomGrid::ColAt(int x) const {
-    return IndexAt(colWidths_, colLefts_, colCount_, defaultColWidth_, gridLineWidth_, x);
-}
-
-int TCustomGrid::RowAt(int y) const {
-    return IndexAt(rowHeights_, rowTops_, rowCount_, defaultRowHeight_, gridLineWidth_, y);
-}
-
-TGridCoord TCustomGrid::MouseCoord(int x, int y) const {
-    const TGridCoord coord{ColAt(x), RowAt(y)};
-    if (coord.X < 0 || coord.Y < 0) return {-1, -1};
-    return coord;
-}
-
-void TCustomGrid::MouseToCell(int x, int y, int& col, int& row) const {
-    const TGridCoord coord = MouseCoord(x, y);
-    col = coord.X;
-    row = coord.Y;
-}
-
-void TCustomGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState state) {
-    OnDrawCell(this, col, row, rect, state);
-}
-
-void TCustomGrid::PaintCells() {
-    const TGridRect selection = Selection();
-    const auto life = LifeToken();
-    for (int row = 0; row < rowCount_; ++row) {
-        for (int col = 0; col < colCount_; ++col) {
-            TGridDrawState state;
-            if (col < fixedCols_ || row < fixedRows_) {
-                state.Include(gdFixed);
-            } else if (selection.Contains(col, row)) {
-                state.Include(gdSelected);
-            }
-            if (col == col_ && row == row_ && Focused()) state.Include(gdFocused);
-            DrawCell(col, row, CellRect(col, row), state);
-            if (life.expired()) return;
-        }
-    }
 }
 
 void TCustomGrid::Loaded() {
     TCustomControl::Loaded();
-    col_ = std::clamp(col_, fixedCols_, colCount_ - 1);
-    row_ = std::clamp(row_, fixedRows_, rowCount_ - 1);
+    col_ = std::clamp(col_, fixedCols_, ColCount() - 1);
+    row_ = std::clamp(row_, fixedRows_, RowCount() - 1);
     anchor_ = {col_, row_};
+    ClampTopLeft();
 }
 
 }  // namespace kv

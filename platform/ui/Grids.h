@@ -10,8 +10,12 @@
 //   goes to the cell (SetEditText, OnSetEditText) as it is typed. goAlwaysShowEditor keeps the
 //   editor open on every cell the user moves to. goRowSelect selects whole rows and edits
 //   nothing; goRangeSelect lets Shift extend the selection; goTabs moves with Tab.
-// - Layout is deterministic (CellRect, MouseToCell), from the column widths and row heights,
-//   with no scrolling (TopRow and LeftCol stay at the first non-fixed cell).
+// - Layout is deterministic (CellRect, MouseToCell), from the column widths and row heights.
+//   Fixed rows and columns stay put; the others scroll: TopRow and LeftCol are the first
+//   non-fixed row and column shown. Moving the current cell (keys, code) scrolls it into view;
+//   the wheel scrolls kWheelLines rows a notch (columns with Shift); a scroll bar (16 pixels)
+//   stands at the right or bottom edge while the cells do not fit, and the cells' area shrinks
+//   by it. Painting and hit testing touch only the cells in view.
 // Errors raise EInvalidGridOperation ("Fixed row count must be less than row count").
 #pragma once
 
@@ -24,6 +28,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/EditBuffer.h"
+#include "platform/ui/EditKeys.h"
+#include "platform/ui/GridAxis.h"
+#include "platform/ui/ScrollGeometry.h"
 
 namespace kv {
 
@@ -67,23 +74,23 @@ public:
     ~TCustomGrid() override;
 
     // ---- size. Counts are at least 1 (fixed ones less); FixedCols/FixedRows must stay below.
-    int ColCount() const { return colCount_; }
+    int ColCount() const { return cols_.Count(); }
     void SetColCount(int value);
-    int RowCount() const { return rowCount_; }
+    int RowCount() const { return rows_.Count(); }
     void SetRowCount(int value);
     int FixedCols() const { return fixedCols_; }
     void SetFixedCols(int value);
     int FixedRows() const { return fixedRows_; }
     void SetFixedRows(int value);
-    int DefaultColWidth() const { return defaultColWidth_; }
+    int DefaultColWidth() const { return cols_.DefaultSize(); }
     void SetDefaultColWidth(int value);
-    int DefaultRowHeight() const { return defaultRowHeight_; }
+    int DefaultRowHeight() const { return rows_.DefaultSize(); }
     void SetDefaultRowHeight(int value);
     int ColWidths(int col) const;
     void SetColWidths(int col, int width);
     int RowHeights(int row) const;
     void SetRowHeights(int row, int height);
-    int GridLineWidth() const { return gridLineWidth_; }
+    int GridLineWidth() const { return rows_.Line(); }
     void SetGridLineWidth(int value);
     TGridOptions Options() const { return options_; }
     void SetOptions(TGridOptions value);
@@ -99,8 +106,18 @@ public:
     void SetRow(int value) { FocusCell(col_, value, true); }
     TGridRect Selection() const;
     void SetSelection(const TGridRect& value);
-    int TopRow() const { return fixedRows_; }
-    int LeftCol() const { return fixedCols_; }
+
+    // ---- scrolling. TopRow and LeftCol are clamped so that the last row and column end in
+    // view; a change raises OnTopLeftChanged.
+    int TopRow() const { return topRow_; }
+    void SetTopRow(int value);
+    int LeftCol() const { return leftCol_; }
+    void SetLeftCol(int value);
+    // The non-fixed rows and columns wholly in view from TopRow and LeftCol.
+    int VisibleRowCount() const;
+    int VisibleColCount() const;
+    // The wheel scrolls (kWheelLines rows a notch, columns with Shift); true when it did.
+    bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
     // ---- editing
     bool EditorMode() const { return editing_; }
@@ -109,14 +126,18 @@ public:
     // The editor's text while it is open.
     std::string EditorText() const { return editor_.Text(); }
 
-    // ---- layout, in client coordinates
+    // ---- layout, in client coordinates, with the scroll offset (fixed cells stay put)
+    // A cell scrolled out before TopRow or LeftCol has an empty rectangle; the others stand
+    // where they are laid out, also beyond the client area.
     TRect CellRect(int col, int row) const;
     // The cell under a point; -1, -1 outside the cells.
     TGridCoord MouseCoord(int x, int y) const;
     void MouseToCell(int x, int y, int& col, int& row) const;
-    TCanvas* Canvas() const { return canvas_.get(); }
-    // Draws every cell through DrawCell (what a backend does when it paints).
-    void PaintCells();
+    // The area the cells show in: the client area less the scroll bars.
+    TRect CellArea() const;
+    // The scroll bars as they stand (Visible false when the cells fit).
+    TScrollBarInfo VertScrollBar() const;
+    TScrollBarInfo HorzScrollBar() const;
 
     // ---- input
     LRESULT DialogCode() const override;
@@ -155,41 +176,54 @@ protected:
     // Moves the current cell (clamped to the non-fixed cells) after OnSelectCell agreed;
     // false when it refused. With moveAnchor the selection collapses to the new cell.
     bool FocusCell(int col, int row, bool moveAnchor);
+    // Scrolls as little as needed for the cell to show wholly (from its start when it is larger
+    // than the area).
+    void ScrollIntoView(int col, int row);
     void ShowEditor();
     void HideEditor(bool accept);
     void UpdateEditor();
     TEditBuffer& Editor() { return editor_; }
     [[noreturn]] static void GridError(const std::string& message);
+    // Draws the cells in view, the focus and the scroll bars.
+    void Paint() override;
+    // A new size keeps TopRow and LeftCol within what can scroll.
+    void BoundsChanged(const TRect& old) override;
 
 private:
+    // Which scroll bars stand, from the cells' extent and the client size.
+    struct TBars {
+        bool vert = false;
+        bool horz = false;
+    };
+    TBars Bars() const;
     void MoveCurrent(int col, int row, TShiftState shift);
-    void Paint() override { PaintCells(); }
+    void PageMove(int direction, TShiftState shift);
     void EditorKey(Word& key, TShiftState shift);
     void EditTyped();
-    // Where a column or row starts (index up to the count): O(1) with default sizes, else
-    // from running sums kept until a size changes.
-    int ColLeft(int col) const;
-    int RowTop(int row) const;
-    static int Offset(const std::vector<int>& sizes, std::vector<int>& starts, int index, int size,
-                      int line);
-    // The column or row holding a coordinate, -1 when none.
-    int ColAt(int x) const;
-    int RowAt(int y) const;
-    static int IndexAt(const std::vector<int>& sizes, std::vector<int>& starts, int count, int size,
-                       int line, int position);
+    TEditRules EditorRules() const { return {}; }
+    // The first index of axis that can show on top (left) with area pixels for the cells.
+    static int MaxFirst(const TGridAxis& axis, int fixed, int area);
+    static int VisibleFrom(const TGridAxis& axis, int fixed, int first, int area);
+    // The screen start of a non-fixed index shown from first.
+    static int ScreenStart(const TGridAxis& axis, int fixed, int first, int index);
+    static int IndexAtScreen(const TGridAxis& axis, int fixed, int first, int position);
+    // The first index that shows index wholly (or at the start when it is larger than area).
+    static int FirstShowing(const TGridAxis& axis, int fixed, int first, int index, int area);
+    void SetTopLeft(int col, int row);
+    void ClampTopLeft();
+    bool ScrollBarClick(int x, int y);
+    // The last row and column partly in view.
+    int LastVisibleRow() const;
+    int LastVisibleCol() const;
+    void PaintCell(int col, int row, const TGridRect& selection);
 
-    int colCount_ = 5;
-    int rowCount_ = 5;
+    TGridAxis cols_;
+    TGridAxis rows_;
     int fixedCols_ = 1;
     int fixedRows_ = 1;
-    int defaultColWidth_ = 64;
-    int defaultRowHeight_ = 24;
-    int gridLineWidth_ = 1;
-    std::vector<int> colWidths_;  // empty: all default
-    std::vector<int> rowHeights_;
-    // Running sums of colWidths_ / rowHeights_ with the grid lines; empty when out of date.
-    mutable std::vector<int> colLefts_;
-    mutable std::vector<int> rowTops_;
+    int topRow_ = 1;
+    int leftCol_ = 1;
+    int wheelPending_ = 0;
     TGridOptions options_ = {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine,
                              goRangeSelect};
     int col_ = 1;
@@ -198,7 +232,7 @@ private:
     bool editing_ = false;
     std::string editStart_;  // the cell's text when the editor opened (Esc puts it back)
     TEditBuffer editor_;
-    std::unique_ptr<TControlCanvas> canvas_;
+    TEditKeys editKeys_{*this, editor_};
 };
 
 class TDrawGrid : public TCustomGrid {

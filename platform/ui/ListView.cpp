@@ -78,6 +78,8 @@ void TCustomListView::SetViewStyle(TViewStyle value) {
     if (value == viewStyle_) return;
     EndEdit(true);
     viewStyle_ = value;
+    scrollLine_ = 0;
+    UpdatePeer(TPeerChange::ScrollPosition);
     Invalidate();
 }
 
@@ -148,10 +150,16 @@ void TCustomListView::Changed(TListItem* item, TItemChange change) {
     OnChange(this, item, change);
 }
 
-void TCustomListView::ItemChanged(TListItem*) {
+// A caption that grew widens the cells at once; one that was the widest may have shrunk, so the
+// widest is measured again when next asked.
+void TCustomListView::ItemChanged(TListItem* item) {
     if (destroying_ || sorting_) return;
+    if (item == nullptr || item->measured_ == widest_) {
+        widest_ = -1;
+    }
+    if (item != nullptr) Measure(item);
     if (sortType_ != stNone && items_->UpdateCount() == 0) Sort(nullptr);
-    Invalidate();
+    UpdatePeer(TPeerChange::Items);
 }
 
 // An item that arrives selected or focused (moved from elsewhere) is this list's to track; one
@@ -168,6 +176,8 @@ void TCustomListView::ItemAdded(TListItem* item) {
             Retrack(item);
         }
     }
+    Measure(item);
+    if (items_->UpdateCount() == 0) UpdatePeer(TPeerChange::Items);
     OnInsert(this, item);
 }
 
@@ -176,11 +186,19 @@ void TCustomListView::ItemDeleting(TListItem* item) {
     if (item->tracker_ == this) Forget(item);
     if (editing_ == item) editing_ = nullptr;
     if (anchor_ == item) anchor_ = nullptr;
+    if (item->measured_ >= widest_) widest_ = -1;
+    if (items_->UpdateCount() == 0) UpdatePeer(TPeerChange::Items);
     OnDeletion(this, item);
 }
 
 void TCustomListView::ColumnsChanged() {
     if (!destroying_) Invalidate();
+}
+
+// Captions are measured in the font: a new font measures them all again when next asked.
+void TCustomListView::WndProc(TMessage& message) {
+    if (message.Msg == CM_FONTCHANGED) widest_ = -1;
+    TCustomControl::WndProc(message);
 }
 
 // ---- selection
@@ -408,6 +426,7 @@ bool TCustomListView::BeginEdit(TListItem* item) {
     editing_ = item;
     editor_.SetText(item->Caption());
     editor_.SelectAll();
+    editKeys_.CaretChanged();
     Invalidate();
     return true;
 }

@@ -13,8 +13,14 @@
 //   captions without one; AlphaSort and CustomSort sort on request. A click on a column
 //   header raises OnColumnClick when ColumnClick is set.
 // - Items.BeginUpdate/EndUpdate: no sorting and no repainting in between, once at the end.
+//   Changes of the items reach the backend as TPeerChange::Items (which draws them again).
 // - Layout is deterministic (ItemRect, HeaderRect, GetItemAt), from the text measure of the
 //   widgetset, so clicks can be placed on items.
+// - Scrolling: the report and icon views scroll by rows (vertically), the list style by
+//   columns (horizontally: its items flow down, then into the next column); the report's
+//   header stays put. Moving the focused item by keys scrolls it into view; the wheel scrolls
+//   kWheelLines lines a notch; a scroll bar (16 pixels) stands while the items do not fit, and
+//   the items' area shrinks by it. Painting and hit testing touch only the items in view.
 #pragma once
 
 #include <functional>
@@ -23,6 +29,8 @@
 #include <vector>
 
 #include "platform/ui/EditBuffer.h"
+#include "platform/ui/EditKeys.h"
+#include "platform/ui/ScrollGeometry.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace kv {
@@ -129,6 +137,8 @@ public:
     void SetFocused(bool value);
     // Opens the in-place editor on the caption; false when the list view refuses.
     bool EditCaption();
+    // Scrolls the list view so that the item shows (partialOK: a part of it is enough).
+    void MakeVisible(bool partialOK);
     void Delete() { Free(); }
     TCustomListView* ListView() const;
     std::string DisplayName() const override { return caption_; }
@@ -142,6 +152,9 @@ private:
     // Counts the items ever destroyed: a list view whose handlers ran checks by it whether an
     // item it holds a pointer to may be gone.
     static inline unsigned long destroyedCount_ = 0;
+
+    // The caption's width as the list view last measured it (-1: not measured).
+    int measured_ = -1;
 
     std::string caption_;
     std::unique_ptr<TStringList> subItems_;
@@ -269,6 +282,22 @@ public:
     TRect HeaderRect(int column) const;
     // The item at a point (only its caption column unless RowSelect), or null.
     TListItem* GetItemAt(int x, int y) const;
+    // Where the items show: the client area less the header and the scroll bar.
+    TRect ItemArea() const;
+    TScrollBarInfo ScrollBar() const;
+
+    // ---- scrolling, by lines: rows, or columns in the list style
+    // The first item in view, or null.
+    TListItem* TopItem() const;
+    // The first line in view.
+    int ScrollPosition() const;
+    // Scrolls by pixels (dx in the list style, dy in the others), rounded to whole lines; any
+    // amount scrolls at least one line.
+    void Scroll(int dx, int dy);
+    // The lines wholly in view.
+    int VisibleRowCount() const;
+    // The wheel scrolls kWheelLines lines a notch; true when it did.
+    bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
     // ---- input
     bool SelectItemByUser(const std::string& item) override;
@@ -298,6 +327,9 @@ protected:
     virtual void Edit(TListItem* item, std::string& text);
     void DoExit() override;
     void Notification(TComponent* component, TOperation operation) override;
+    void WndProc(TMessage& message) override;
+    // Draws the header, the items in view and the scroll bar.
+    void Paint() override;
 
 private:
     friend class TListItem;
@@ -335,13 +367,40 @@ private:
     void SortIfNeeded();
     bool Sort(const std::function<int(TListItem*, TListItem*)>& compare);
     int Compare(TListItem* a, TListItem* b);
-    // Layout
+    // Layout: the view measured once for a question. Items stand in lines (report rows, icon
+    // rows, list columns) of perLine items; first is the first line in view.
+    struct TLayout {
+        int height = 0;  // an item's height
+        int cell = 0;    // an item's width in the icon and list views
+        int perLine = 1;
+        int lines = 0;
+        int visible = 0;  // lines wholly in view
+        int first = 0;
+        bool bar = false;
+        TRect area;
+        // A line's size across the scrolling direction: a row's height, a list column's width.
+        int Unit(bool list) const { return list ? cell : height; }
+    };
+    TLayout Layout() const;
+    // The lines in view, also the last one partly shown.
+    int LinesInView(const TLayout& layout) const;
     int TextWidth(const std::string& text) const;
     int ImageWidth(const TCustomImageList* images, int fallback) const;
     int ImageHeight(const TCustomImageList* images, int fallback) const;
     int CellWidth() const;
-    TRect ItemRectIn(int index, int height, int cell) const;
+    // The widest caption, measured again only after the widest one changed or went.
+    int WidestCaption() const;
+    void Measure(TListItem* item) const;
+    TRect ItemRectIn(int index, const TLayout& layout) const;
     int FitColumnWidth(int column, bool withHeader) const;
+    // Scrolling
+    void ScrollTo(int line);
+    void MakeIndexVisible(int index, bool partialOK);
+    bool ScrollBarClick(int x, int y);
+    // Painting
+    void PaintHeader();
+    void PaintItem(int index, const TLayout& layout);
+    void PaintText(const TRect& rect, const std::string& text, bool highlight);
 
     std::unique_ptr<TListColumns> columns_;
     std::unique_ptr<TListItems> items_;
@@ -363,6 +422,10 @@ private:
     TListItem* focused_ = nullptr;
     TListItem* editing_ = nullptr;
     TEditBuffer editor_;
+    TEditKeys editKeys_{*this, editor_};
+    int scrollLine_ = 0;  // clamped to the lines that can scroll when read
+    int wheelPending_ = 0;
+    mutable int widest_ = -1;  // WidestCaption, -1 when out of date
     bool sorting_ = false;
     bool destroying_ = false;
 };

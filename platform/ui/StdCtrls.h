@@ -22,13 +22,13 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/EditBuffer.h"
+#include "platform/ui/EditKeys.h"
 #include "platform/ui/Forms.h"
 
 namespace kv {
 
 KV_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter);
 KV_ENUM(TTextLayout, tlTop, tlCenter, tlBottom);
-KV_ENUM(TEditCharCase, ecNormal, ecUpperCase, ecLowerCase);
 KV_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth);
 KV_ENUM(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed,
         csOwnerDrawVariable);
@@ -180,8 +180,11 @@ protected:
     // After a user's edit: modified, peer and change event.
     void UserChanged();
     void AdjustHeight();
+    // What the user's keys may do to the text.
+    TEditRules EditRules() const;
 
     TEditBuffer buffer_;
+    TEditKeys keys_{*this, buffer_};
 
 private:
     bool autoSelect_ = true;
@@ -256,7 +259,6 @@ public:
     int LineFromChar(int index) const { return buffer_.LineFromChar(index); }
 
     LRESULT DialogCode() const override;
-    void DefaultKeyDown(Word& key, TShiftState shift) override;
     void DefaultKeyPress(char& key) override;
 
 protected:
@@ -411,6 +413,7 @@ private:
     void ShowItemText();
     void UserTyped();
     void UserPick(int index);
+    TEditRules EditRules() const;
     int FindPrefix(std::string_view prefix, int after) const;
 
     TComboBoxStyle style_ = csDropDown;
@@ -418,6 +421,7 @@ private:
     int itemIndex_ = -1;
     int loadingItemIndex_ = -1;
     TEditBuffer edit_;
+    TEditKeys editKeys_{*this, edit_};
     int dropDownCount_ = 8;
     bool droppedDown_ = false;
     int itemHeight_ = 16;

@@ -13,20 +13,6 @@ KV_REGISTER_CLASS(TMemo);
 
 namespace {
 
-// The longest start of text whose code-page length is at most room.
-std::string FitInto(std::string_view text, int room) {
-    int used = 0;
-    std::size_t end = 0;
-    for (int n = 1; n <= CharCount(text); ++n) {
-        const std::size_t next = ByteOffset(text, n);
-        const int width = CodePageLength(text.substr(end, next - end));
-        if (used + width > room) break;
-        used += width;
-        end = next;
-    }
-    return std::string(text.substr(0, end));
-}
-
 // Normalises every line break to CR LF.
 std::string CrLf(std::string_view text) {
     std::string out;
@@ -124,28 +110,23 @@ void TCustomEdit::UserChanged() {
     Perform(CM_TEXTCHANGED);
 }
 
+TEditRules TCustomEdit::EditRules() const {
+    TEditRules rules;
+    rules.ReadOnly = readOnly_;
+    rules.MultiLine = MultiLine();
+    rules.MaxLength = maxLength_;
+    rules.CharCase = charCase_;
+    return rules;
+}
+
 bool TCustomEdit::UserInsert(std::string text) {
-    if (readOnly_) return false;
-    if (charCase_ == ecUpperCase) text = AnsiUpperCase(text);
-    if (charCase_ == ecLowerCase) text = AnsiLowerCase(text);
-    if (maxLength_ > 0) {
-        const int room =
-            maxLength_ - CodePageLength(buffer_.Text()) + CodePageLength(buffer_.SelText());
-        text = FitInto(text, std::max(room, 0));
-    }
-    if (text.empty() && buffer_.SelLength() == 0) return false;
-    buffer_.ReplaceSelection(text);
+    if (keys_.Insert(std::move(text), EditRules()) != TEditKeyResult::Changed) return false;
     UserChanged();
     return true;
 }
 
 void TCustomEdit::DefaultKeyPress(char& key) {
-    const auto ch = static_cast<unsigned char>(key);
-    if (ch == 8) {
-        if (!readOnly_ && buffer_.Backspace()) UserChanged();
-    } else if (ch >= 32 && ch != 127) {
-        UserInsert(std::string(1, key));
-    }
+    if (keys_.KeyPress(key, EditRules()) == TEditKeyResult::Changed) UserChanged();
 }
 
 void TCustomEdit::InputMethodText(const std::string& text) {
@@ -153,35 +134,14 @@ void TCustomEdit::InputMethodText(const std::string& text) {
 }
 
 void TCustomEdit::DefaultKeyDown(Word& key, TShiftState shift) {
-    const bool extend = shift.Contains(ssShift);
-    switch (key) {
-        case VK_LEFT:
-            buffer_.MoveCaret(buffer_.Caret() - 1, extend);
-            break;
-        case VK_RIGHT:
-            buffer_.MoveCaret(buffer_.Caret() + 1, extend);
-            break;
-        case VK_HOME:
-            buffer_.MoveCaret(
-                MultiLine() ? buffer_.LineStart(buffer_.LineFromChar(buffer_.Caret())) : 0, extend);
-            break;
-        case VK_END: {
-            const int line = buffer_.LineFromChar(buffer_.Caret());
-            buffer_.MoveCaret(
-                MultiLine() ? buffer_.LineStart(line) + buffer_.LineLength(line) : buffer_.Length(),
-                extend);
-            break;
-        }
-        case VK_DELETE:
-            if (!readOnly_ && buffer_.DeleteForward()) UserChanged();
-            break;
-        default:
-            break;
-    }
+    if (keys_.KeyDown(key, shift, EditRules()) == TEditKeyResult::Changed) UserChanged();
 }
 
 void TCustomEdit::DoEnter() {
-    if (autoSelect_ && !MultiLine()) buffer_.SelectAll();
+    if (autoSelect_ && !MultiLine()) {
+        buffer_.SelectAll();
+        keys_.CaretChanged();
+    }
     TWinControl::DoEnter();
 }
 
@@ -259,19 +219,6 @@ void TCustomMemo::DefaultKeyPress(char& key) {
         return;
     }
     TCustomEdit::DefaultKeyPress(key);
-}
-
-void TCustomMemo::DefaultKeyDown(Word& key, TShiftState shift) {
-    if (key != VK_UP && key != VK_DOWN) {
-        TCustomEdit::DefaultKeyDown(key, shift);
-        return;
-    }
-    const int caret = buffer_.Caret();
-    const int line = buffer_.LineFromChar(caret);
-    const int target = key == VK_UP ? line - 1 : line + 1;
-    if (target < 0 || target >= buffer_.LineCount()) return;
-    const int column = std::min(caret - buffer_.LineStart(line), buffer_.LineLength(target));
-    buffer_.MoveCaret(buffer_.LineStart(target) + column, shift.Contains(ssShift));
 }
 
 // ---- TMemoStrings

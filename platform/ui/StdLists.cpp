@@ -322,12 +322,7 @@ void TCustomComboBox::DefaultKeyDown(Word& key, TShiftState shift) {
         return;
     }
     if (target != -2 || IsListStyle()) return;
-    const bool extend = shift.Contains(ssShift);
-    if (key == VK_LEFT) edit_.MoveCaret(edit_.Caret() - 1, extend);
-    if (key == VK_RIGHT) edit_.MoveCaret(edit_.Caret() + 1, extend);
-    if (key == VK_HOME) edit_.MoveCaret(0, extend);
-    if (key == VK_END) edit_.MoveCaret(edit_.Length(), extend);
-    if (key == VK_DELETE && edit_.DeleteForward()) UserTyped();
+    if (editKeys_.KeyDown(key, shift, EditRules()) == TEditKeyResult::Changed) UserTyped();
 }
 
 void TCustomComboBox::DefaultKeyPress(char& key) {
@@ -339,27 +334,27 @@ void TCustomComboBox::DefaultKeyPress(char& key) {
         if (index >= 0 && index != itemIndex_) UserPick(index);
         return;
     }
-    if (ch == 8) {
-        if (edit_.Backspace()) UserTyped();
-    } else if (ch >= 32 && ch != 127) {
-        InputMethodText(std::string(1, key));
-    }
+    if (editKeys_.KeyPress(key, EditRules()) == TEditKeyResult::Changed) UserTyped();
 }
 
 void TCustomComboBox::InputMethodText(const std::string& text) {
     if (IsListStyle()) return;
-    std::string typed = text;
-    if (charCase_ == ecUpperCase) typed = AnsiUpperCase(typed);
-    if (charCase_ == ecLowerCase) typed = AnsiLowerCase(typed);
-    if (maxLength_ > 0 &&
-        CharCount(edit_.Text()) - edit_.SelLength() + CharCount(typed) > maxLength_)
-        return;
-    edit_.ReplaceSelection(typed);
-    UserTyped();
+    if (editKeys_.Insert(text, EditRules()) == TEditKeyResult::Changed) UserTyped();
+}
+
+// The combo box counts its maximum length in characters and takes typed text whole or not at
+// all.
+TEditRules TCustomComboBox::EditRules() const {
+    TEditRules rules;
+    rules.MaxLength = maxLength_;
+    rules.LengthRule = TEditLengthRule::CharactersWhole;
+    rules.CharCase = charCase_;
+    return rules;
 }
 
 void TCustomComboBox::DoEnter() {
     edit_.SelectAll();
+    editKeys_.CaretChanged();
     TWinControl::DoEnter();
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/Widgetset.h"
 
 namespace kv {
 
@@ -134,7 +135,7 @@ void TStringGrid::SetCells(int col, int row, const std::string& value) {
     MakeCell(col, row).text = value;
     // Code that writes the cell being edited shows in the editor.
     if (EditorMode() && col == Col() && row == Row() && EditorText() != value) UpdateEditor();
-    Invalidate();
+    UpdatePeer(TPeerChange::Items);
 }
 
 TObject* TStringGrid::Objects(int col, int row) const {
@@ -179,11 +180,13 @@ void TStringGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState s
     TDrawGrid::DrawCell(col, row, rect, state);
 }
 
-// A user picking a text: the first cell that holds it becomes current, as a click on it.
+// A user picking a text: the first cell that holds it becomes current, as a click on it (the
+// user scrolls it into view first).
 bool TStringGrid::SelectItemByUser(const std::string& text) {
     for (int row = FixedRows(); row < RowCount(); ++row) {
         for (int col = FixedCols(); col < ColCount(); ++col) {
             if (Cells(col, row) != text) continue;
+            ScrollIntoView(col, row);
             const TRect rect = CellRect(col, row);
             MouseDown(mbLeft, {ssLeft}, rect.Left + 1, rect.Top + 1);
             Click();

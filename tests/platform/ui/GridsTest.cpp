@@ -46,6 +46,7 @@ public:
     void grReceiveShowHintCell(TObject*, int col, int, std::string&, bool& canShow) {
         canShow = col == 0 && grReceive->EditorMode();
     }
+    void gridTopLeftChanged(TObject*) { ++topLeftChanges; }
     void grReceiveEditButtonClick(TObject*) {
         log.push_back("button " + IntToStr(grReceive->Col()) + "," + IntToStr(grReceive->Row()));
         grReceive->SetCells(0, grReceive->Row(), "796");
@@ -56,6 +57,7 @@ public:
     TStringAlignGrid* grReceive = nullptr;
     std::vector<std::string> log;
     std::vector<std::string> drawn;
+    int topLeftChanges = 0;
     int refusedCol = -1;
     int refusedRow = -1;
 };
@@ -105,6 +107,12 @@ const char* const kGridForm =
     "    OnShowHintCell = grReceiveShowHintCell\n"
     "  end\n"
     "end\n";
+
+// Paint is the backend's to call (through PaintTo); tests call it directly and read what the
+// control's own canvas recorded.
+struct TPaintAccess : TControl {
+    static void Run(TControl& control) { (control.*&TPaintAccess::Paint)(); }
+};
 
 class GridsTest : public UiTest {
 protected:
@@ -207,7 +215,7 @@ TEST_F(GridsTest, ADrawGridDrawsEveryCellWithItsState) {
     Automation().Focus("frmGrid.grDraw");
     Automation().PressKey(VK_RIGHT, {ssShift});
     form_->drawn.clear();
-    grid.PaintCells();
+    TPaintAccess::Run(grid);
     EXPECT_EQ(form_->drawn, (std::vector<std::string>{"0,0F", "1,0F", "2,0F", "0,1F", "1,1S",
                                                       "2,1S*", "0,2F", "1,2", "2,2"}));
     const TRect cell = grid.CellRect(1, 1);
@@ -380,6 +388,181 @@ TEST_F(GridsTest, CellRectAndMouseCoordFollowTheSizesAndLines) {
         grid.SetGridLineWidth(c.line + 1);
         check(grid);
     }
+}
+
+// ---- scrolling and painting
+
+// A grid of many rows and columns on the form: 100 rows, 20 columns, one fixed of each.
+class GridScrollTest : public GridsTest {
+protected:
+    void SetUp() override {
+        GridsTest::SetUp();
+        grid_ = form_->grPlain;
+        grid_->SetRowCount(100);
+        grid_->SetColCount(20);
+        grid_->OnTopLeftChanged = TNotifyEvent(form_, &TfrmGridTest::gridTopLeftChanged);
+    }
+    // The current cell stands wholly inside the cells' area.
+    void ExpectCurrentInView() const {
+        const TRect cell = grid_->CellRect(grid_->Col(), grid_->Row());
+        const TRect area = grid_->CellArea();
+        EXPECT_TRUE(cell.Width() > 0 && cell.Left >= area.Left && cell.Right <= area.Right &&
+                    cell.Top >= area.Top && cell.Bottom <= area.Bottom)
+            << grid_->Col() << "," << grid_->Row() << " top " << grid_->TopRow() << " left "
+            << grid_->LeftCol();
+    }
+    TStringGrid* grid_ = nullptr;
+};
+
+TEST_F(GridScrollTest, KeysScrollTheCurrentCellIntoView) {
+    Automation().Focus("frmGrid.grPlain");
+    const int page = grid_->VisibleRowCount();
+    ASSERT_GT(page, 1);
+    struct Step {
+        Word key;
+        TShiftState shift;
+        int col;
+        int row;
+    };
+    const Step steps[] = {
+        {VK_NEXT, {}, 1, 1 + page},  {VK_NEXT, {}, 1, 1 + 2 * page},
+        {VK_PRIOR, {}, 1, 1 + page}, {VK_END, {ssCtrl}, 19, 99},
+        {VK_UP, {}, 19, 98},         {VK_HOME, {}, 1, 98},
+        {VK_END, {}, 19, 98},        {VK_HOME, {ssCtrl}, 1, 1},
+        {VK_RIGHT, {}, 2, 1},        {VK_DOWN, {}, 2, 2},
+        {VK_NEXT, {}, 2, 2 + page},  {VK_PRIOR, {}, 2, 2},
+        {VK_PRIOR, {}, 2, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        Automation().PressKey(step.key, step.shift);
+        EXPECT_EQ(grid_->Col(), step.col);
+        EXPECT_EQ(grid_->Row(), step.row);
+        ExpectCurrentInView();
+    }
+    EXPECT_EQ(grid_->TopRow(), 1);
+    EXPECT_EQ(grid_->LeftCol(), 1);
+    // The last row ends at the bottom of the area, not beyond.
+    grid_->SetRow(99);
+    EXPECT_EQ(grid_->TopRow(), 100 - grid_->VisibleRowCount());
+    ExpectCurrentInView();
+}
+
+TEST_F(GridScrollTest, TopRowAndLeftColAreClampedAndReportChanges) {
+    const int lastTop = 100 - grid_->VisibleRowCount();
+    const int lastLeft = 20 - grid_->VisibleColCount();
+    struct Case {
+        int top;
+        int left;
+        int expectedTop;
+        int expectedLeft;
+    };
+    for (const Case c : {Case{5, 3, 5, 3}, Case{-4, 0, 1, 1}, Case{1000, 1000, lastTop, lastLeft},
+                         Case{lastTop - 1, 2, lastTop - 1, 2}}) {
+        grid_->SetTopRow(c.top);
+        grid_->SetLeftCol(c.left);
+        EXPECT_EQ(grid_->TopRow(), c.expectedTop) << c.top;
+        EXPECT_EQ(grid_->LeftCol(), c.expectedLeft) << c.left;
+    }
+    EXPECT_EQ(form_->topLeftChanges, 8);
+    grid_->SetTopRow(grid_->TopRow());
+    EXPECT_EQ(form_->topLeftChanges, 8) << "no change, no event";
+    // Fewer rows or a taller grid keep the last row at the bottom.
+    grid_->SetRowCount(10);
+    EXPECT_EQ(grid_->TopRow(), 10 - grid_->VisibleRowCount());
+    grid_->SetHeight(2000);
+    EXPECT_EQ(grid_->TopRow(), 1);
+    EXPECT_FALSE(grid_->VertScrollBar().Visible);
+}
+
+TEST_F(GridScrollTest, TheWheelScrollsThreeRowsANotch) {
+    const TPoint at = Point(20, 40);
+    EXPECT_TRUE(grid_->DoMouseWheel({}, -kWheelDelta, at));
+    EXPECT_EQ(grid_->TopRow(), 1 + kWheelLines);
+    EXPECT_FALSE(grid_->DoMouseWheel({}, -kWheelDelta / 2, at)) << "half a notch waits";
+    EXPECT_TRUE(grid_->DoMouseWheel({}, -kWheelDelta / 2, at));
+    EXPECT_EQ(grid_->TopRow(), 1 + 2 * kWheelLines);
+    EXPECT_TRUE(grid_->DoMouseWheel({}, 2 * kWheelDelta, at));
+    EXPECT_EQ(grid_->TopRow(), 1);
+    EXPECT_FALSE(grid_->DoMouseWheel({}, kWheelDelta, at)) << "at the top: the parent's turn";
+    EXPECT_TRUE(grid_->DoMouseWheel({ssShift}, -kWheelDelta, at));
+    EXPECT_EQ(grid_->LeftCol(), 1 + kWheelLines);
+    EXPECT_EQ(grid_->Row(), 1) << "the current cell stays";
+}
+
+// After scrolling, cell rectangles and the cell under each point agree; fixed cells stay put
+// and a click on a scrolled cell makes it current.
+TEST_F(GridScrollTest, CellRectMouseCoordAndClicksAgreeAfterScrolling) {
+    const TRect fixedCorner = grid_->CellRect(0, 0);
+    const TRect fixedRow = grid_->CellRect(0, 1);
+    grid_->SetColWidths(7, 90);
+    grid_->SetRowHeights(41, 20);
+    grid_->SetTopRow(40);
+    grid_->SetLeftCol(5);
+    EXPECT_EQ(grid_->CellRect(0, 0), fixedCorner);
+    EXPECT_EQ(grid_->CellRect(0, 40).Top, fixedRow.Top) << "the top row follows the fixed one";
+    EXPECT_EQ(grid_->CellRect(1, 39), TRect{}) << "scrolled out";
+    const TRect area = grid_->CellArea();
+    EXPECT_EQ(area.Right, grid_->ClientWidth() - kScrollBarSize);
+    EXPECT_EQ(area.Bottom, grid_->ClientHeight() - kScrollBarSize);
+    for (int y = 0; y < area.Bottom; y += 2) {
+        for (int x = 0; x < area.Right; x += 3) {
+            const TGridCoord at = grid_->MouseCoord(x, y);
+            if (at.X < 0) continue;
+            ASSERT_TRUE(grid_->CellRect(at.X, at.Y).Contains(Point(x, y))) << x << "," << y;
+            ASSERT_TRUE(at.X < 1 || at.X >= 5) << x;
+            ASSERT_TRUE(at.Y < 1 || at.Y >= 40) << y;
+        }
+    }
+    ClickCell(*grid_, 7, 42);
+    EXPECT_EQ(grid_->Col(), 7);
+    EXPECT_EQ(grid_->Row(), 42);
+    EXPECT_EQ(grid_->TopRow(), 40) << "a cell in view scrolls nothing";
+    grid_->SetCells(3, 90, "far");
+    Automation().Select("frmGrid.grPlain", "far");  // a user scrolls to the cell to pick it
+    EXPECT_EQ(grid_->Col(), 3);
+    EXPECT_EQ(grid_->Row(), 90);
+    ExpectCurrentInView();
+}
+
+TEST_F(GridScrollTest, ScrollBarClicksScrollByLineAndPage) {
+    const TScrollBarInfo bar = grid_->VertScrollBar();
+    ASSERT_TRUE(bar.Visible);
+    const int x = bar.Rect.Left + 4;
+    TInput::Click(*grid_, mbLeft, {}, x, bar.Rect.Bottom - 4);  // the down arrow
+    EXPECT_EQ(grid_->TopRow(), 2);
+    TInput::Click(*grid_, mbLeft, {}, x, bar.Rect.Bottom - kScrollBarSize - 2);  // the track
+    EXPECT_EQ(grid_->TopRow(), 2 + grid_->VisibleRowCount());
+    TInput::Click(*grid_, mbLeft, {}, x, bar.Rect.Top + 4);  // the up arrow
+    EXPECT_EQ(grid_->TopRow(), 1 + grid_->VisibleRowCount());
+    const TScrollBarInfo horz = grid_->HorzScrollBar();
+    TInput::Click(*grid_, mbLeft, {}, horz.Rect.Right - 4, horz.Rect.Top + 4);
+    EXPECT_EQ(grid_->LeftCol(), 2);
+    EXPECT_EQ(grid_->Col(), 1) << "clicks on the bars pick no cell";
+    EXPECT_EQ(grid_->Row(), 1);
+}
+
+// A grid of 10,000 rows scrolled to the middle paints the fixed row and the rows in view only.
+TEST_F(GridsTest, ALongGridPaintsOnlyTheRowsInView) {
+    TStringGrid grid(nullptr);
+    grid.SetColCount(3);
+    grid.SetRowCount(10001);
+    for (int row = 1; row <= 10000; ++row)
+        grid.SetCells(1, row, "R" + IntToStr(row));
+    grid.SetCells(1, 0, "Title");
+    grid.SetTopRow(5000);
+    grid.Canvas()->ClearRecords();
+    TPaintAccess::Run(grid);
+    std::vector<std::string> painted;
+    for (const TCanvasRecord& record : grid.Canvas()->Records())
+        if (record.Kind == TCanvasRecord::TKind::Text && !record.Text.empty())
+            painted.push_back(record.Text);
+    std::vector<std::string> expected{"Title"};
+    const TRect area = grid.CellArea();
+    for (int row = 5000; grid.CellRect(1, row).Top < area.Bottom; ++row)
+        expected.push_back("R" + IntToStr(row));
+    EXPECT_EQ(painted, expected);
+    EXPECT_GT(expected.size(), 3u);
 }
 
 }  // namespace

@@ -109,6 +109,12 @@ const char* const kListForm =
     "  end\n"
     "end\n";
 
+// Paint is the backend's to call (through PaintTo); tests call it directly and read what the
+// control's own canvas recorded.
+struct TPaintAccess : TControl {
+    static void Run(TControl& control) { (control.*&TPaintAccess::Paint)(); }
+};
+
 class ListViewTest : public UiTest {
 protected:
     void SetUp() override {
@@ -438,6 +444,141 @@ TEST_F(ListViewTest, GetItemAtAgreesWithItemRectEverywhere) {
             }
         }
     }
+}
+
+// ---- scrolling and painting
+
+// The list view with 200 more items ("Item 0" to "Item 199" after the three of the form).
+class ListViewScrollTest : public ListViewTest {
+protected:
+    void SetUp() override {
+        ListViewTest::SetUp();
+        lv_->Items()->BeginUpdate();
+        for (int i = 0; i < 200; ++i)
+            lv_->Items()->Add()->SetCaption("Item " + IntToStr(i));
+        lv_->Items()->EndUpdate();
+    }
+    // The item wholly inside the items' area.
+    bool InView(int index) const {
+        const TRect r = lv_->ItemRect(index);
+        const TRect area = lv_->ItemArea();
+        return r.Left >= area.Left && r.Right <= area.Right && r.Top >= area.Top &&
+               r.Bottom <= area.Bottom;
+    }
+    // The items whose rectangle reaches into the items' area, from the first in view.
+    std::vector<int> ShownItems() const {
+        std::vector<int> shown;
+        const TRect area = lv_->ItemArea();
+        for (int i = 0; i < lv_->Items()->Count(); ++i) {
+            const TRect r = lv_->ItemRect(i);
+            if (r.Right > area.Left && r.Left < area.Right && r.Bottom > area.Top &&
+                r.Top < area.Bottom)
+                shown.push_back(i);
+        }
+        return shown;
+    }
+};
+
+TEST_F(ListViewScrollTest, KeysKeepTheFocusedItemInViewInEveryStyle) {
+    for (const TViewStyle style : {vsReport, vsList, vsSmallIcon, vsIcon}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        lv_->SetViewStyle(style);
+        Automation().Focus(path_);
+        Automation().PressKey(VK_HOME);
+        for (const Word key : {VK_END, VK_PRIOR, VK_UP, VK_LEFT, VK_HOME, VK_NEXT, VK_NEXT, VK_DOWN,
+                               VK_RIGHT, VK_END}) {
+            SCOPED_TRACE(key);
+            Automation().PressKey(key);
+            ASSERT_NE(lv_->ItemFocused(), nullptr);
+            EXPECT_TRUE(InView(lv_->ItemFocused()->Index())) << lv_->ItemFocused()->Caption();
+        }
+        EXPECT_EQ(lv_->ItemFocused()->Index(), 202);
+        EXPECT_GT(lv_->ScrollPosition(), 0);
+        Automation().PressKey(VK_HOME);
+        EXPECT_EQ(lv_->TopItem(), lv_->Items()->Item(0));
+    }
+}
+
+TEST_F(ListViewScrollTest, ScrollMovesByWholeLinesAndClamps) {
+    const int height = lv_->ItemHeight();
+    struct Case {
+        TViewStyle style;
+        int dx;
+        int dy;
+        int expected;
+    };
+    const int lastRow = 203 - lv_->VisibleRowCount();
+    for (const Case c :
+         {Case{vsReport, 0, 3 * height, 3}, Case{vsReport, 0, 1, 4}, Case{vsReport, 50, 0, 4},
+          Case{vsReport, 0, -height / 2, 3}, Case{vsReport, 0, 1000 * height, lastRow},
+          Case{vsReport, 0, -1000 * height, 0}, Case{vsList, 0, 50, 0}, Case{vsList, 1, 0, 1}}) {
+        if (lv_->ViewStyle() != c.style) lv_->SetViewStyle(c.style);
+        lv_->Scroll(c.dx, c.dy);
+        EXPECT_EQ(lv_->ScrollPosition(), c.expected) << c.dx << "," << c.dy;
+    }
+    // The list style scrolls by columns: the first in view starts at the left edge.
+    EXPECT_EQ(lv_->TopItem(), lv_->Items()->Item(lv_->ItemArea().Height() / height));
+    EXPECT_EQ(lv_->ItemRect(lv_->TopItem()->Index()).Left, 0);
+}
+
+TEST_F(ListViewScrollTest, TheWheelAndTheScrollBarScroll) {
+    EXPECT_TRUE(lv_->DoMouseWheel({}, -kWheelDelta, Point(10, 40)));
+    EXPECT_EQ(lv_->ScrollPosition(), kWheelLines);
+    EXPECT_EQ(lv_->TopItem(), lv_->Items()->Item(kWheelLines));
+    EXPECT_TRUE(lv_->DoMouseWheel({}, kWheelDelta, Point(10, 40)));
+    EXPECT_FALSE(lv_->DoMouseWheel({}, kWheelDelta, Point(10, 40))) << "at the top already";
+    const TScrollBarInfo bar = lv_->ScrollBar();
+    ASSERT_TRUE(bar.Visible);
+    EXPECT_EQ(lv_->ItemArea().Right, lv_->ClientWidth() - kScrollBarSize);
+    TInput::Click(*lv_, mbLeft, {}, bar.Rect.Left + 4, bar.Rect.Bottom - 4);
+    EXPECT_EQ(lv_->ScrollPosition(), 1);
+    TInput::Click(*lv_, mbLeft, {}, bar.Rect.Left + 4, bar.Rect.Bottom - kScrollBarSize - 2);
+    EXPECT_EQ(lv_->ScrollPosition(), 1 + lv_->VisibleRowCount());
+    EXPECT_EQ(lv_->SelCount(), 0) << "clicks on the bar select nothing";
+    Automation().Select(path_, "Item 150");  // a user scrolls to an item to pick it
+    EXPECT_EQ(lv_->ItemIndex(), 153);
+    EXPECT_TRUE(InView(153));
+}
+
+// After scrolling, in every style, each point of the items' area names the item whose
+// rectangle holds it, and a click there selects that item.
+TEST_F(ListViewScrollTest, ItemRectGetItemAtAndClicksAgreeAfterScrolling) {
+    for (const TViewStyle style : {vsReport, vsList, vsSmallIcon, vsIcon}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        lv_->SetViewStyle(style);
+        lv_->Items()->Item(120)->MakeVisible(false);
+        EXPECT_TRUE(InView(120));
+        EXPECT_GT(lv_->ScrollPosition(), 0);
+        const std::vector<int> shown = ShownItems();
+        const TRect area = lv_->ItemArea();
+        for (int y = area.Top; y < area.Bottom; y += 3) {
+            for (int x = area.Left; x < area.Right; x += 5) {
+                TListItem* expected = nullptr;
+                for (const int i : shown)
+                    if (lv_->ItemRect(i).Contains(Point(x, y))) expected = lv_->Items()->Item(i);
+                ASSERT_EQ(lv_->GetItemAt(x, y), expected) << x << "," << y;
+            }
+        }
+        ClickItem(120);
+        EXPECT_EQ(lv_->Selected(), lv_->Items()->Item(120));
+    }
+}
+
+// A report scrolled to the middle paints the header and exactly the rows in view.
+TEST_F(ListViewScrollTest, APaintAfterScrollingHoldsTheRowsInView) {
+    lv_->Scroll(0, 100 * lv_->ItemHeight());
+    lv_->Canvas()->ClearRecords();
+    TPaintAccess::Run(*lv_);
+    std::vector<std::string> painted;
+    for (const TCanvasRecord& record : lv_->Canvas()->Records())
+        if (record.Kind == TCanvasRecord::TKind::Text && record.Text.rfind("Item ", 0) == 0)
+            painted.push_back(record.Text);
+    std::vector<std::string> expected;
+    for (const int i : ShownItems())
+        expected.push_back(lv_->Items()->Item(i)->Caption());
+    EXPECT_EQ(painted, expected);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(expected.front(), "Item 97") << "the three items of the form come first";
 }
 
 }  // namespace

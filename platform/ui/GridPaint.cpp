@@ -1,0 +1,87 @@
+// TCustomGrid: painting. Only the cells in view are drawn: the fixed rows and columns, then the
+// rows from TopRow and the columns from LeftCol up to the last one the cells' area reaches.
+#include <vector>
+
+#include "platform/ui/Grids.h"
+
+namespace kv {
+
+namespace {
+
+// The fixed indexes, then first..last.
+std::vector<int> InView(int fixed, int first, int last) {
+    std::vector<int> indexes;
+    indexes.reserve(static_cast<std::size_t>(fixed + std::max(0, last - first + 1)));
+    for (int i = 0; i < fixed; ++i)
+        indexes.push_back(i);
+    for (int i = first; i <= last; ++i)
+        indexes.push_back(i);
+    return indexes;
+}
+
+}  // namespace
+
+void TCustomGrid::Paint() {
+    TCanvas& canvas = *Canvas();
+    const TRect area = CellArea();
+    const TGridRect selection = Selection();
+    const auto life = LifeToken();
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(Color());
+    canvas.FillRect(area);
+    canvas.SaveState();
+    canvas.IntersectClipRect(area);
+    const std::vector<int> cols = InView(fixedCols_, leftCol_, LastVisibleCol());
+    for (const int row : InView(fixedRows_, topRow_, LastVisibleRow())) {
+        for (const int col : cols) {
+            PaintCell(col, row, selection);
+            if (life.expired()) return;
+        }
+    }
+    const TRect current = CellRect(col_, row_);
+    if (Focused() && current.Width() > 0 && current.Height() > 0) {
+        TStyleOption option;
+        option.Element = editing_ ? TStyleElement::EditFrame : TStyleElement::FocusRect;
+        option.Rect = current;
+        option.Focused = true;
+        canvas.DrawStyle(option);
+        if (editing_) canvas.TextRect(current, current.Left + 2, current.Top + 2, editor_.Text());
+    }
+    canvas.RestoreState();
+    const TScrollBarInfo vert = VertScrollBar();
+    const TScrollBarInfo horz = HorzScrollBar();
+    PaintScrollBar(canvas, vert, EffectiveEnabled());
+    PaintScrollBar(canvas, horz, EffectiveEnabled());
+    if (vert.Visible && horz.Visible) {
+        canvas.Brush()->SetColor(clBtnFace);
+        canvas.FillRect(Rect(vert.Rect.Left, horz.Rect.Top, vert.Rect.Right, horz.Rect.Bottom));
+    }
+}
+
+// The background (fixed cells in the button face, the selection highlighted), then DrawCell.
+void TCustomGrid::PaintCell(int col, int row, const TGridRect& selection) {
+    TGridDrawState state;
+    if (col < fixedCols_ || row < fixedRows_) {
+        state.Include(gdFixed);
+    } else if (selection.Contains(col, row)) {
+        state.Include(gdSelected);
+    }
+    if (col == col_ && row == row_ && Focused()) state.Include(gdFocused);
+    const bool highlight = state.Contains(gdSelected) &&
+                           (!state.Contains(gdFocused) || options_.Contains(goDrawFocusSelected) ||
+                            options_.Contains(goRowSelect));
+    TCanvas& canvas = *Canvas();
+    const TRect rect = CellRect(col, row);
+    canvas.Brush()->SetColor(state.Contains(gdFixed) ? clBtnFace
+                             : highlight             ? clHighlight
+                                                     : Color());
+    canvas.FillRect(rect);
+    canvas.Font()->SetColor(highlight ? clHighlightText : Font()->Color());
+    DrawCell(col, row, rect, state);
+}
+
+void TCustomGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState state) {
+    OnDrawCell(this, col, row, rect, state);
+}
+
+}  // namespace kv
