@@ -71,8 +71,10 @@ void PushButton(TCanvas& canvas, const TStyleOption& o) {
         r = Inset(r, 1);
     }
     if (o.Down) {
-        canvas.Brush()->SetColor(clBtnShadow);
+        canvas.Brush()->SetColor(clWindowFrame);
         canvas.FrameRect(r);
+        canvas.Brush()->SetColor(clBtnShadow);
+        canvas.FrameRect(Inset(r, 1));
     } else {
         Edge(canvas, r, true);
     }

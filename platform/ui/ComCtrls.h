@@ -141,6 +141,10 @@ public:
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
 
+protected:
+    // The page's colour.
+    void Paint() override;
+
 private:
     friend class TPageControl;
     // Raises OnShow or OnHide when Showing changed since the last call.

@@ -57,6 +57,11 @@ void TCustomTabControl::DrawTab(int tabIndex, const TRect& rect, bool active) {
     canvas.RestoreState();
 }
 
+void TTabSheet::Paint() {
+    Canvas()->Brush()->SetColor(Color());
+    Canvas()->FillRect(ClientRect());
+}
+
 // ---- TToolBar
 
 void TToolBar::Paint() {

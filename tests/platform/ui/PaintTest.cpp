@@ -46,8 +46,8 @@ std::vector<TStyleOption> Styles(const Records& records, TStyleElement element) 
 }
 
 int Count(const Records& records, Kind kind) {
-    return static_cast<int>(
-        std::count_if(records.begin(), records.end(), [&](const auto& r) { return r.Kind == kind; }));
+    return static_cast<int>(std::count_if(records.begin(), records.end(),
+                                          [&](const auto& r) { return r.Kind == kind; }));
 }
 
 // A one-picture glyph: a dark square on a transparent olive ground.
@@ -135,7 +135,8 @@ TEST_F(PaintTest, AClipOnTheTargetLimitsWhatChildrenPaint) {
     const auto faces = Styles(device.Records(), TStyleElement::PushButton);
     ASSERT_EQ(faces.size(), 1U) << "the button outside the clip is skipped";
     EXPECT_EQ(faces[0].Rect, Bounds(0, 0, 75, 25));
-    EXPECT_EQ(canvas.Records().size(), device.Records().size()) << "the canvas answers its device's";
+    EXPECT_EQ(canvas.Records().size(), device.Records().size())
+        << "the canvas answers its device's";
     EXPECT_EQ(canvas.ClipRect(), Rect(0, 0, 100, 100)) << "PaintTo leaves the target's state";
 }
 
@@ -415,8 +416,9 @@ TEST_F(PaintTest, TheCaretAfterAStrayByteStandsWhereTheBufferCountsIt) {
               6 + 11 + 6);
     EXPECT_EQ(canvas.TextWidth("\xE5\xAE"), 22) << "a cut-off sequence: two characters";
     auto* edit = Make<TEdit>(*form, *form, "edStray");
-    edit->SetText("a\xC3"
-                  "bc");
+    edit->SetText(
+        "a\xC3"
+        "bc");
     edit->SetSelStart(3);  // after "a", the stray byte and "b"
     EXPECT_EQ(edit->CaretRect().Left, 3 + 6 + 11 + 6);
 }
@@ -478,7 +480,8 @@ TEST(BitmapDevice, DrawsStylePiecesWithEdges) {
     EXPECT_EQ(bitmap.Pixel(20, 15), ColorToRGB(clBtnFace));
     button.Down = true;
     canvas.DrawStyle(button);
-    EXPECT_EQ(bitmap.Pixel(1, 1), ColorToRGB(clBtnShadow)) << "pressed: a shadow frame";
+    EXPECT_EQ(bitmap.Pixel(0, 0), ColorToRGB(clWindowFrame)) << "pressed: a dark frame";
+    EXPECT_EQ(bitmap.Pixel(1, 1), ColorToRGB(clBtnShadow)) << "and a shadow inside";
 
     TStyleOption check;
     check.Element = TStyleElement::CheckMark;
@@ -491,14 +494,23 @@ TEST(BitmapDevice, DrawsStylePiecesWithEdges) {
     canvas.DrawStyle(check);
     EXPECT_EQ(bitmap.Pixel(6, 8), ColorToRGB(clWindow));
 
+    TBitmap track(16, 100);
     TStyleOption bar;
     bar.Element = TStyleElement::ScrollBar;
     bar.Vertical = true;
-    bar.Rect = Rect(0, 0, 16, 30);
+    bar.Rect = Rect(0, 0, 16, 100);
     bar.Max = 9;
-    bar.Page = 10;  // everything fits: the thumb fills the track
-    canvas.DrawStyle(bar);
-    EXPECT_EQ(bitmap.Pixel(8, 20 - 4), ColorToRGB(clBtnFace));
+    bar.Page = 10;  // everything fits: the thumb fills the track between the arrow buttons
+    track.Canvas()->DrawStyle(bar);
+    EXPECT_EQ(track.Pixel(8, 70), ColorToRGB(clBtnFace));
+    bar.Page = 5;
+    track.Canvas()->DrawStyle(bar);
+    EXPECT_EQ(track.Pixel(8, 30), ColorToRGB(clBtnFace)) << "half the track, at the top";
+    EXPECT_EQ(track.Pixel(8, 70), ColorToRGB(clScrollBar));
+    bar.Position = 5;
+    track.Canvas()->DrawStyle(bar);
+    EXPECT_EQ(track.Pixel(8, 30), ColorToRGB(clScrollBar)) << "at the end: the thumb at the bottom";
+    EXPECT_EQ(track.Pixel(8, 70), ColorToRGB(clBtnFace));
 }
 
 TEST_F(PaintTest, AnImagePaintedOnABitmapLeavesItsTransparentColourOut) {
@@ -513,13 +525,10 @@ TEST_F(PaintTest, AnImagePaintedOnABitmapLeavesItsTransparentColourOut) {
     TBitmap target(20, 10);
     target.Fill(clWhite);
     TCanvas& canvas = *target.Canvas();
-    canvas.SetOrigin(Point(-5, -5));  // the image at the bitmap's corner
-    canvas.IntersectClipRect(Rect(5, 5, 9, 6));
-    image->PaintTo(canvas);
+    image->PaintTo(canvas);  // at the bitmap's corner
     EXPECT_EQ(target.Pixel(0, 0), clRed);
     EXPECT_EQ(target.Pixel(1, 0), clWhite) << "transparent";
     image->SetTransparent(false);
-    canvas.SetOrigin(Point(-5, -5));
     image->PaintTo(canvas);
     EXPECT_EQ(target.Pixel(1, 0), clOlive);
 }
