@@ -107,3 +107,4 @@ void BM_FormPaintBitmap(benchmark::State& state) {
 BENCHMARK(BM_FormPaintBitmap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();

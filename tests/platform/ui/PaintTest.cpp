@@ -59,6 +59,19 @@ std::unique_ptr<TBitmap> DarkGlyph() {
     return glyph;
 }
 
+// Paints the clicked button from its OnClick, while the mouse still holds it down.
+class TPressProbe : public TComponent {
+    KV_CLASS(TPressProbe, TComponent)
+public:
+    explicit TPressProbe(TComponent* owner) : TComponent(owner) {}
+    void ButtonClick(TObject* sender) {
+        faces = Styles(Painted(*dynamic_cast<TControl*>(sender)), TStyleElement::PushButton);
+    }
+    std::vector<TStyleOption> faces;
+};
+
+KV_PUBLISHED(TPressProbe) {}
+
 class PaintTest : public UiTest {
 protected:
     void SetUp() override {
@@ -350,6 +363,19 @@ TEST_F(PaintTest, EachControlPaintsItsEssentials) {
         c.check(Painted(*control));
         control->Free();
     }
+}
+
+TEST_F(PaintTest, APushButtonIsDownWhileTheMouseHoldsIt) {
+    auto* button = Make<TButton>(*form, *form, "btnGo");
+    auto* probe = NewObject<TPressProbe>(form);
+    button->OnClick = TNotifyEvent(probe, &TPressProbe::ButtonClick);
+    Automation().Click(*button);
+    ASSERT_EQ(probe->faces.size(), 1U);
+    EXPECT_TRUE(probe->faces[0].Down) << "between the button going down and coming up";
+    EXPECT_TRUE(probe->faces[0].Focused);
+    const Records after = Painted(*button);
+    EXPECT_FALSE(Styles(after, TStyleElement::PushButton).at(0).Down) << "released";
+    EXPECT_EQ(Styles(after, TStyleElement::FocusRect).size(), 1U);
 }
 
 // ---- edits: caret and selection
