@@ -86,7 +86,8 @@ public:
     // canvas on the bitmap's pixels, any other canvas on a recording device.
     TCanvasDevice& Device() const;
     // Draws on device (not owned; the caller keeps it alive while it is set) from now on;
-    // null goes back to the canvas's own device.
+    // null goes back to the canvas's own device. The clip starts again as the new device's
+    // whole surface.
     void SetDevice(TCanvasDevice* device);
     // Point (0, 0) of the canvas in device coordinates.
     TPoint Origin() const;

@@ -21,12 +21,13 @@ TStyleOption EditFrameOf(const TWinControl& control) {
 }
 
 // An item as the standard styles draw it: the highlight behind a selected item.
+// textColor is the control's font colour (grey when disabled).
 void DrawPlainItem(TCanvas& canvas, const TRect& rect, const std::string& text, bool selected,
-                   TColor color, bool enabled) {
+                   TColor color, TColor textColor) {
     canvas.Brush()->SetColor(selected ? clHighlight : color);
     canvas.FillRect(rect);
     canvas.Brush()->SetStyle(bsClear);
-    canvas.Font()->SetColor(selected ? clHighlightText : enabled ? clWindowText : clGrayText);
+    canvas.Font()->SetColor(selected ? clHighlightText : textColor);
     canvas.TextOut(rect.Left + 2, rect.Top, text);
 }
 
@@ -56,7 +57,7 @@ void TCustomComboBox::Paint() {
             Bounds(text.Left + 1, text.Top + (text.Height() - lineHeight) / 2,
                    selected ? canvas.TextWidth(edit_.Text()) + 4 : text.Width() - 1, lineHeight);
         DrawPlainItem(canvas, line, edit_.Text(), selected && !edit_.Text().empty(), Color(),
-                      EffectiveEnabled());
+                      EffectiveEnabled() ? Font()->Color() : clGrayText);
         if (focused && !IsListStyle()) {
             const int x =
                 line.Left + 2 +
@@ -119,7 +120,8 @@ void TCustomListBox::Paint() {
             canvas.Font()->SetColor(selected ? clHighlightText : fontColor);
             DrawItem(i, rect, state);
         } else {
-            DrawPlainItem(canvas, rect, items_->Strings(i), selected, Color(), EffectiveEnabled());
+            DrawPlainItem(canvas, rect, items_->Strings(i), selected, Color(),
+                          EffectiveEnabled() ? fontColor : clGrayText);
         }
         if (focused && i == itemIndex_) canvas.DrawFocusRect(rect);
     }
