@@ -82,6 +82,11 @@ void TBitmapDevice::FrameRect(const TRect& rect, TColor color) {
 // Bresenham's line without its end point; a dashed pen draws every other pair of pixels, a
 // wide one a square of Width pixels at each point.
 void TBitmapDevice::Line(TPoint from, TPoint to, const TLineStyle& pen) {
+    Stroke(from, to, pen);
+    Changed();
+}
+
+void TBitmapDevice::Stroke(TPoint from, TPoint to, const TLineStyle& pen) {
     const TColor rgb = ColorToRGB(pen.Color);
     const int dx = std::abs(to.X - from.X);
     const int dy = -std::abs(to.Y - from.Y);
@@ -106,7 +111,6 @@ void TBitmapDevice::Line(TPoint from, TPoint to, const TLineStyle& pen) {
             y += sy;
         }
     }
-    Changed();
 }
 
 void TBitmapDevice::Polygon(const std::vector<TPoint>& points, const TLineStyle& pen, TColor fill) {
@@ -144,7 +148,7 @@ void TBitmapDevice::Polygon(const std::vector<TPoint>& points, const TLineStyle&
     for (std::size_t i = 0; i < points.size(); ++i) {
         const TPoint a = points[i];
         const TPoint b = points[(i + 1) % points.size()];
-        Line(a, b, pen);
+        Stroke(a, b, pen);
         if (a == b) Put(a.X, a.Y, ColorToRGB(pen.Color));
     }
     Changed();

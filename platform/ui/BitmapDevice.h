@@ -36,6 +36,8 @@ private:
     TRect Area() const;
     void Put(int x, int y, TColor rgb);
     void Span(int x1, int x2, int y, TColor rgb);
+    // A line's pixels, without telling the bitmap (an operation tells it once, at its end).
+    void Stroke(TPoint from, TPoint to, const TLineStyle& pen);
     void Changed();
 
     TBitmap& bitmap_;
