@@ -95,6 +95,7 @@ public:
 
 private:
     friend class TCanvas;
+    friend class TBitmapDevice;
 
     void Changed();
     std::size_t Offset(int x, int y) const {

@@ -32,9 +32,7 @@ constexpr int kStandardBox = 13;
 }
 
 TBitCheckBox::TBitCheckBox(TComponent* owner)
-    : TCustomCheckBox(owner),
-      glyph_(std::make_unique<TBitmap>()),
-      canvas_(std::make_unique<TControlCanvas>(this)) {
+    : TCustomCheckBox(owner), glyph_(std::make_unique<TBitmap>()) {
     glyph_->OnChange = TNotifyEvent(this, &TBitCheckBox::GlyphChanged);
 }
 
@@ -58,10 +56,6 @@ void TBitCheckBox::SetSpacing(int value) {
     Invalidate();
 }
 
-TCanvas* TBitCheckBox::Canvas() const {
-    return canvas_.get();
-}
-
 TSize TBitCheckBox::BoxSize() const {
     if (glyph_->Empty()) return {kStandardBox, kStandardBox};
     return {glyph_->Width() / numGlyphs_, glyph_->Height()};
@@ -75,7 +69,7 @@ TRect TBitCheckBox::GlyphRect() const {
 }
 
 void TBitCheckBox::Paint() {
-    TCanvas& canvas = *canvas_;
+    TCanvas& canvas = *Canvas();
     const TSize box = BoxSize();
     const int textWidth = canvas.TextWidth(Caption());
     // The caption stands right of the box unless Alignment puts it on the left.

@@ -11,8 +11,6 @@
 
 namespace kv {
 
-class TControlCanvas;
-
 class TBitCheckBox : public TCustomCheckBox {
     KV_CLASS(TBitCheckBox, TCustomCheckBox)
 public:
@@ -32,10 +30,10 @@ public:
     TRect GlyphRect() const;
     // The box's size: a glyph image's, else the standard box's.
     TSize BoxSize() const;
-    TCanvas* Canvas() const;
-    // Draws the box image, then the caption beside it (on the side Alignment says): what a
-    // backend calls when it paints the control.
-    virtual void Paint();
+
+protected:
+    // Draws the box image, then the caption beside it (on the side Alignment says).
+    void Paint() override;
 
 private:
     void GlyphChanged(TObject* sender);
@@ -43,7 +41,6 @@ private:
     std::unique_ptr<TBitmap> glyph_;
     int numGlyphs_ = 1;
     int spacing_ = 4;
-    std::unique_ptr<TControlCanvas> canvas_;
 };
 
 }  // namespace kv

@@ -101,39 +101,17 @@ TRect TButtonGlyph::PictureRect(TButtonState state) const {
     return Bounds(index * width, 0, width, glyph_->Height());
 }
 
-namespace {
-
-// A glyph of one picture has no disabled picture of its own: the picture's shape (its pixels
-// darker than middle grey) is drawn embossed instead, in highlight one pixel down and right and
-// in shadow on top, so that a disabled button never looks like an enabled one.
-void DrawEmbossed(TCanvas& canvas, int x, int y, const TBitmap& picture) {
-    const TColor transparent = picture.TransparentColor();
-    TBitmap mask(picture.Width(), picture.Height());
-    mask.Fill(clWhite);
-    for (int py = 0; py < picture.Height(); ++py) {
-        for (int px = 0; px < picture.Width(); ++px) {
-            const TColor c = picture.Pixel(px, py);
-            const int brightness = (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
-            if (c != transparent && brightness < 384) mask.SetPixel(px, py, clBlack);
-        }
-    }
-    canvas.Brush()->SetColor(clBtnHighlight);
-    canvas.FillMask(x + 1, y + 1, mask);
-    canvas.Brush()->SetColor(clBtnShadow);
-    canvas.FillMask(x, y, mask);
-}
-
-}  // namespace
-
 void TButtonGlyph::Draw(TCanvas& canvas, int x, int y, TButtonState state) const {
     if (glyph_->Empty()) return;
     const TRect part = PictureRect(state);
     TBitmap picture(part.Width(), part.Height());
     picture.Canvas()->CopyRect(Rect(0, 0, part.Width(), part.Height()), *glyph_->Canvas(), part);
     picture.SetTransparentColor(glyph_->TransparentColor());
-    if (state == bsDisabled && numGlyphs_ == 1) return DrawEmbossed(canvas, x, y, picture);
-    picture.SetTransparent(true);
-    canvas.Draw(x, y, &picture);
+    // A glyph of one picture has no disabled picture of its own: its shape is drawn embossed,
+    // so that a disabled button never looks like an enabled one.
+    const bool embossed = state == bsDisabled && numGlyphs_ == 1;
+    canvas.Draw(x, y, &picture,
+                embossed ? TBitmapDrawMode::Disabled : TBitmapDrawMode::Transparent);
 }
 
 // ---- TSpeedButton
@@ -157,8 +135,7 @@ KV_PUBLISHED(TSpeedButton) {
     PublishControlMembers(b, "Visible OnClick OnDblClick OnMouseDown OnMouseMove OnMouseUp");
 }
 
-TSpeedButton::TSpeedButton(TComponent* owner)
-    : TGraphicControl(owner), canvas_(std::make_unique<TControlCanvas>(this)) {
+TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner) {
     SetBounds(0, 0, 23, 22);
     SetColor(clBtnFace);
 }
@@ -291,48 +268,6 @@ void TSpeedButton::WndProc(TMessage& message) {
         return;
     }
     TGraphicControl::WndProc(message);
-}
-
-void TSpeedButton::PaintEdge(bool sunk) {
-    if (flat_ && !sunk) return;
-    Frame3D(*canvas_, ClientRect(), sunk ? clBtnShadow : clBtnHighlight,
-            sunk ? clBtnHighlight : clBtnShadow);
-}
-
-// The glyph and the caption are centred as a group (glyph left of the caption by default);
-// a sunk button shows them one pixel down and right.
-void TSpeedButton::Paint() {
-    const TButtonState state = State();
-    const bool sunk = state == bsDown || state == bsExclusive;
-    if (!transparent_ || !flat_) {
-        canvas_->Brush()->SetStyle(bsSolid);  // the caption of the last paint left it clear
-        canvas_->Brush()->SetColor(Color());
-        canvas_->FillRect(ClientRect());
-    }
-    PaintEdge(sunk);
-    const TRect picture = glyph_.PictureRect(state);
-    const std::string caption = Caption();
-    const TSize text = caption.empty() ? TSize{} : canvas_->TextExtent(caption);
-    const int gap = caption.empty() || picture.Width() == 0 ? 0 : spacing_;
-    const bool horizontal = layout_ == blGlyphLeft || layout_ == blGlyphRight;
-    const bool glyphFirst = layout_ == blGlyphLeft || layout_ == blGlyphTop;
-    const int glyphSize = horizontal ? picture.Width() : picture.Height();
-    const int textSize = horizontal ? text.cx : text.cy;
-    const int start = margin_ >= 0
-                          ? margin_
-                          : ((horizontal ? Width() : Height()) - glyphSize - gap - textSize) / 2;
-    const int glyphAt = glyphFirst ? start : start + textSize + gap;
-    const int textAt = glyphFirst ? start + glyphSize + gap : start;
-    TPoint glyph{(Width() - picture.Width()) / 2, (Height() - picture.Height()) / 2};
-    TPoint label{(Width() - text.cx) / 2, (Height() - text.cy) / 2};
-    (horizontal ? glyph.X : glyph.Y) = glyphAt;
-    (horizontal ? label.X : label.Y) = textAt;
-    const int offset = sunk ? 1 : 0;
-    glyph_.Draw(*canvas_, glyph.X + offset, glyph.Y + offset, state);
-    if (!caption.empty()) {
-        canvas_->Brush()->SetStyle(bsClear);
-        canvas_->TextOut(label.X + offset, label.Y + offset, caption);
-    }
 }
 
 // ---- TBitBtn

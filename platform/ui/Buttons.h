@@ -40,7 +40,8 @@ public:
     // exclusive falls back to down).
     TRect PictureRect(TButtonState state) const;
     // Draws that part at (x, y), leaving out the transparent colour; disabled with one picture,
-    // the picture's dark shape embossed in the button's highlight and shadow colours.
+    // the picture's dark shape embossed in the button's highlight and shadow colours (the
+    // canvas's disabled drawing mode).
     void Draw(TCanvas& canvas, int x, int y, TButtonState state) const;
 
 private:
@@ -84,7 +85,6 @@ public:
     // What the button shows now: disabled, down while the mouse holds it, exclusive while
     // Down, else up.
     TButtonState State() const;
-    TCanvas* Canvas() const { return canvas_.get(); }
 
     void SetParent(TWinControl* parent) override;
     // The user's click: a group button goes down (or up, when down and AllowAllUp), then
@@ -93,6 +93,8 @@ public:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void WndProc(TMessage& message) override;
+
+protected:
     // A raised edge when up, a sunk one when down (a flat button shows only the sunk one),
     // then the glyph and the caption.
     void Paint() override;
@@ -113,7 +115,6 @@ private:
     int margin_ = -1;
     int spacing_ = 4;
     bool transparent_ = true;
-    std::unique_ptr<TControlCanvas> canvas_;
 };
 
 class TBitBtn : public TButton {
@@ -146,6 +147,11 @@ public:
     // bkClose closes the form instead of clicking.
     void Click() override;
 
+protected:
+    // The push button's face, then the glyph of State() and the caption placed as a speed
+    // button places them.
+    void Paint() override;
+
 private:
     TButtonGlyph glyph_;
     TBitBtnKind kind_ = bkCustom;
@@ -155,6 +161,16 @@ private:
     int spacing_ = 4;
     TButtonStyle style_ = bsAutoDetect;
 };
+
+// Where a button's glyph (picture size) and caption (text size) go in a client area of size
+// area: centred as a group in the layout's direction, or from margin (>= 0) on; spacing between
+// them when both are there.
+struct TGlyphPlacement {
+    TPoint Glyph;
+    TPoint Caption;
+};
+TGlyphPlacement PlaceGlyphAndCaption(TSize area, TSize picture, TSize text, TButtonLayout layout,
+                                     int margin, int spacing);
 
 // The two-picture glyph (normal and disabled) of a bit button kind; empty for bkCustom.
 std::unique_ptr<TBitmap> BitBtnGlyph(TBitBtnKind kind);

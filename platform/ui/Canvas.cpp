@@ -4,28 +4,13 @@
 #include <cstdlib>
 
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/BitmapDevice.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Widgetset.h"
 
 namespace kv {
 
 namespace {
-
-TRect Intersect(const TRect& a, const TRect& b) {
-    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-            std::min(a.Bottom, b.Bottom)};
-    if (r.Right < r.Left) r.Right = r.Left;
-    if (r.Bottom < r.Top) r.Bottom = r.Top;
-    return r;
-}
-
-TCanvasRecord Shape(TCanvasRecord::TKind kind, const TRect& rect, TColor color = clNone) {
-    TCanvasRecord record;
-    record.Kind = kind;
-    record.Rect = rect;
-    record.Color = color;
-    return record;
-}
 
 TRect Normalized(const TRect& r) {
     return TRect{std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
@@ -101,6 +86,18 @@ void TBrush::Assign(const TPersistent* source) {
 
 KV_PUBLISHED(TCanvas) {}
 
+struct TCanvas::TSavedState {
+    TCanvasDevice* device = nullptr;
+    TPoint origin;
+    std::optional<TRect> clip;
+    std::unique_ptr<TFont> font;
+    TColor penColor = clBlack;
+    int penWidth = 1;
+    TPenStyle penStyle = psSolid;
+    TColor brushColor = clWhite;
+    TBrushStyle brushStyle = bsSolid;
+};
+
 TCanvas::TCanvas()
     : font_(std::make_unique<TFont>()),
       brush_(std::make_unique<TBrush>()),
@@ -114,46 +111,118 @@ TFont* TCanvas::Font() const {
 }
 
 void TCanvas::Changed() {
-    if (TBitmap* surface = Surface()) surface->Changed();
     OnChange(this);
 }
 
-void TCanvas::Record(TCanvasRecord record) {
-    records_.push_back(std::move(record));
+// ---- the device, the origin and the clip
+
+TCanvasDevice& TCanvas::Device() const {
+    if (device_ != nullptr) return *device_;
+    if (ownDevice_ == nullptr) {
+        if (TBitmap* surface = Surface()) {
+            ownDevice_ = std::make_unique<TBitmapDevice>(*surface);
+        } else {
+            ownDevice_ = std::make_unique<TRecordingDevice>();
+        }
+    }
+    return *ownDevice_;
 }
 
-void TCanvas::HorizontalLine(TBitmap& surface, int x1, int x2, int y, TColor color) {
-    if (y < 0 || y >= surface.Height()) return;
-    for (int x = std::max(x1, 0); x < std::min(x2, surface.Width()); ++x)
-        surface.PutPixel(x, y, color);
+// A clip belongs to the device it was set for.
+void TCanvas::SetDevice(TCanvasDevice* device) {
+    device_ = device;
+    clip_.reset();
 }
+
+TPoint TCanvas::Origin() const {
+    return origin_;
+}
+
+void TCanvas::SetOrigin(TPoint origin) {
+    origin_ = origin;
+}
+
+TRect TCanvas::ToDevice(const TRect& r) const {
+    return OffsetRect(r, origin_.X, origin_.Y);
+}
+
+TRect TCanvas::DeviceClip() const {
+    return clip_ ? *clip_ : Device().Bounds();
+}
+
+TRect TCanvas::ClipRect() const {
+    return OffsetRect(DeviceClip(), -origin_.X, -origin_.Y);
+}
+
+void TCanvas::IntersectClipRect(const TRect& rect) {
+    clip_ = IntersectRect(DeviceClip(), ToDevice(Normalized(rect)));
+}
+
+void TCanvas::SaveState() {
+    TSavedState state;
+    state.device = device_;
+    state.origin = origin_;
+    state.clip = clip_;
+    state.font = std::make_unique<TFont>();
+    state.font->Assign(Font());
+    state.penColor = pen_->Color();
+    state.penWidth = pen_->Width();
+    state.penStyle = pen_->Style();
+    state.brushColor = brush_->Color();
+    state.brushStyle = brush_->Style();
+    saved_.push_back(std::move(state));
+}
+
+void TCanvas::RestoreState() {
+    if (saved_.empty()) throw EInvalidOperation("The canvas has no saved state to restore");
+    TSavedState state = std::move(saved_.back());
+    saved_.pop_back();
+    device_ = state.device;
+    origin_ = state.origin;
+    clip_ = state.clip;
+    if (!OwnFont()->Equals(*state.font)) OwnFont()->Assign(state.font.get());
+    pen_->SetColor(state.penColor);
+    pen_->SetWidth(state.penWidth);
+    pen_->SetStyle(state.penStyle);
+    brush_->SetColor(state.brushColor);
+    brush_->SetStyle(state.brushStyle);
+}
+
+TCanvasDevice& TCanvas::Prepare() const {
+    TCanvasDevice& device = Device();
+    device.SetClip(DeviceClip());
+    return device;
+}
+
+TLineStyle TCanvas::LineStyle() const {
+    const TPenStyle style = pen_->Style();
+    return TLineStyle{pen_->Color(), pen_->Width(), style != psSolid && style != psInsideFrame};
+}
+
+const std::vector<TCanvasRecord>& TCanvas::Records() const {
+    static const std::vector<TCanvasRecord> kNone;
+    const auto* recorder = dynamic_cast<const TRecordingDevice*>(&Device());
+    return recorder != nullptr ? recorder->Records() : kNone;
+}
+
+void TCanvas::ClearRecords() {
+    if (auto* recorder = dynamic_cast<TRecordingDevice*>(&Device())) recorder->ClearRecords();
+}
+
+// ---- drawing
 
 void TCanvas::FillRect(const TRect& rect) {
-    const TRect r = Normalized(rect);
     if (brush_->Style() == bsClear) return;
-    if (TBitmap* surface = Surface()) {
-        for (int y = r.Top; y < r.Bottom; ++y)
-            HorizontalLine(*surface, r.Left, r.Right, y, brush_->Color());
-    } else {
-        Record(Shape(TCanvasRecord::TKind::FillRect, r, brush_->Color()));
-    }
+    const TRect r = IntersectRect(ToDevice(Normalized(rect)), DeviceClip());
+    if (IsEmptyRect(r)) return;
+    Prepare().FillRect(r, brush_->Color());
     Changed();
 }
 
 void TCanvas::FrameRect(const TRect& rect) {
-    const TRect r = Normalized(rect);
-    if (r.Width() == 0 || r.Height() == 0) return;
-    if (TBitmap* surface = Surface()) {
-        const TColor c = brush_->Color();
-        HorizontalLine(*surface, r.Left, r.Right, r.Top, c);
-        HorizontalLine(*surface, r.Left, r.Right, r.Bottom - 1, c);
-        for (int y = r.Top; y < r.Bottom; ++y) {
-            HorizontalLine(*surface, r.Left, r.Left + 1, y, c);
-            HorizontalLine(*surface, r.Right - 1, r.Right, y, c);
-        }
-    } else {
-        Record(Shape(TCanvasRecord::TKind::FrameRect, r, brush_->Color()));
-    }
+    const TRect r = ToDevice(Normalized(rect));
+    if (IsEmptyRect(r) || IsEmptyRect(IntersectRect(r, DeviceClip()))) return;
+    Prepare().FrameRect(r, brush_->Color());
     Changed();
 }
 
@@ -169,121 +238,115 @@ void TCanvas::Rectangle(const TRect& rect) {
     brush_->SetStyle(brushStyle);
 }
 
-// Bresenham's line; the end point is left out, as the platform's LineTo does.
+// The end point is left out, as the platform's LineTo does.
 void TCanvas::LineTo(int x, int y) {
-    const TPoint from = penPos_;
+    const TPoint from = ToDevice(penPos_);
     penPos_ = Point(x, y);
     if (pen_->Style() == psClear) return;
-    TBitmap* surface = Surface();
-    if (surface == nullptr) {
-        Record(Shape(TCanvasRecord::TKind::Line, Rect(from.X, from.Y, x, y), pen_->Color()));
-        Changed();
-        return;
+    const TPoint to = ToDevice(penPos_);
+    const int reach = pen_->Width();
+    const TRect span = Rect(std::min(from.X, to.X) - reach, std::min(from.Y, to.Y) - reach,
+                            std::max(from.X, to.X) + reach, std::max(from.Y, to.Y) + reach);
+    if (IsEmptyRect(IntersectRect(span, DeviceClip()))) return;
+    Prepare().Line(from, to, LineStyle());
+    Changed();
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& points) {
+    if (points.empty()) return;
+    const bool filled = brush_->Style() != bsClear;
+    if (!filled && pen_->Style() == psClear) return;
+    std::vector<TPoint> moved;
+    moved.reserve(points.size());
+    TRect span{points[0].X, points[0].Y, points[0].X, points[0].Y};
+    for (const TPoint& p : points) {
+        moved.push_back(ToDevice(p));
+        span = Rect(std::min(span.Left, p.X), std::min(span.Top, p.Y), std::max(span.Right, p.X),
+                    std::max(span.Bottom, p.Y));
     }
-    const int dx = std::abs(x - from.X);
-    const int dy = -std::abs(y - from.Y);
-    const int sx = from.X < x ? 1 : -1;
-    const int sy = from.Y < y ? 1 : -1;
-    int error = dx + dy;
-    int cx = from.X;
-    int cy = from.Y;
-    while (cx != x || cy != y) {
-        if (cx >= 0 && cy >= 0 && cx < surface->Width() && cy < surface->Height())
-            surface->PutPixel(cx, cy, pen_->Color());
-        const int e2 = 2 * error;
-        if (e2 >= dy) {
-            error += dy;
-            cx += sx;
-        }
-        if (e2 <= dx) {
-            error += dx;
-            cy += sy;
-        }
-    }
+    span = ToDevice(Rect(span.Left - 1, span.Top - 1, span.Right + 1, span.Bottom + 1));
+    if (IsEmptyRect(IntersectRect(span, DeviceClip()))) return;
+    TLineStyle pen = LineStyle();
+    if (pen_->Style() == psClear) pen = TLineStyle{brush_->Color(), 1, false};
+    Prepare().Polygon(moved, pen, filled ? brush_->Color() : clNone);
     Changed();
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap* bitmap) {
+    if (bitmap == nullptr) return;
+    Draw(x, y, bitmap,
+         bitmap->Transparent() ? TBitmapDrawMode::Transparent : TBitmapDrawMode::Opaque);
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap* bitmap, TBitmapDrawMode mode) {
     if (bitmap == nullptr || bitmap->Empty()) return;
-    TBitmap* surface = Surface();
-    if (surface == nullptr) {
-        Record(Shape(TCanvasRecord::TKind::Draw, Bounds(x, y, bitmap->Width(), bitmap->Height())));
-        Changed();
-        return;
-    }
-    // A bitmap drawn onto itself reads the pixels as they were.
-    const TBitmap* source = bitmap;
-    std::unique_ptr<TBitmap> copy;
-    if (bitmap == surface) {
-        copy = std::make_unique<TBitmap>();
-        copy->Assign(bitmap);
-        source = copy.get();
-    }
-    const bool transparent = source->Transparent();
-    const TColor skip = ColorToRGB(source->TransparentColor());
-    const TRect area = Intersect(Bounds(x, y, source->Width(), source->Height()), ClipRect());
-    for (int ty = area.Top; ty < area.Bottom; ++ty) {
-        for (int tx = area.Left; tx < area.Right; ++tx) {
-            const TColor c = source->Pixel(tx - x, ty - y);
-            if (!transparent || c != skip) surface->PutPixel(tx, ty, c);
-        }
-    }
+    const TPoint at = ToDevice(Point(x, y));
+    const int grow = mode == TBitmapDrawMode::Disabled ? 1 : 0;  // the embossed highlight
+    const TRect area = Bounds(at.X, at.Y, bitmap->Width() + grow, bitmap->Height() + grow);
+    if (IsEmptyRect(IntersectRect(area, DeviceClip()))) return;
+    Prepare().DrawBitmap(at, *bitmap, mode);
     Changed();
 }
 
+// The part of the source is taken into a picture of its own first, so that copying within one
+// bitmap reads the pixels as they were. A source without pixels gives a picture that draws
+// nothing on pixels (a recorder still notes where it went).
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
-    TBitmap* surface = Surface();
-    const TBitmap* from = source.Surface();
-    if (surface == nullptr || from == nullptr) {
-        Record(Shape(TCanvasRecord::TKind::Draw, Normalized(dest)));
-        Changed();
-        return;
-    }
-    TBitmap snapshot;
-    snapshot.Assign(from);  // copying within one bitmap reads the pixels as they were
     const TRect d = Normalized(dest);
     const TRect s = Normalized(sourceRect);
     const int w = std::min(d.Width(), s.Width());
     const int h = std::min(d.Height(), s.Height());
-    for (int yy = 0; yy < h; ++yy) {
-        for (int xx = 0; xx < w; ++xx) {
-            const TColor c = snapshot.Pixel(s.Left + xx, s.Top + yy);
-            const int tx = d.Left + xx;
-            const int ty = d.Top + yy;
-            if (c != kInvalidColor && tx >= 0 && ty >= 0 && tx < surface->Width() &&
-                ty < surface->Height())
-                surface->PutPixel(tx, ty, c);
+    if (w <= 0 || h <= 0) return;
+    TBitmap part(w, h);
+    const TBitmap* from = source.Surface();
+    if (from == nullptr) {
+        part.SetTransparentColor(clBlack);
+        part.SetTransparent(true);
+        part.SetSize(d.Width(), d.Height());
+    } else {
+        for (int yy = 0; yy < h; ++yy) {
+            for (int xx = 0; xx < w; ++xx) {
+                const TColor c = from->Pixel(s.Left + xx, s.Top + yy);
+                if (c != kInvalidColor) part.PutPixel(xx, yy, c);
+            }
         }
     }
-    Changed();
+    Draw(d.Left, d.Top, &part,
+         from == nullptr ? TBitmapDrawMode::Transparent : TBitmapDrawMode::Opaque);
 }
 
 void TCanvas::FillMask(int x, int y, const TBitmap& mask) {
-    TBitmap* surface = Surface();
-    if (surface == nullptr) {
-        Record(Shape(TCanvasRecord::TKind::Draw, Bounds(x, y, mask.Width(), mask.Height()),
-                     brush_->Color()));
-        Changed();
+    const TPoint at = ToDevice(Point(x, y));
+    if (IsEmptyRect(IntersectRect(Bounds(at.X, at.Y, mask.Width(), mask.Height()), DeviceClip())))
         return;
-    }
-    const TRect area = Intersect(Bounds(x, y, mask.Width(), mask.Height()), ClipRect());
-    for (int ty = area.Top; ty < area.Bottom; ++ty)
-        for (int tx = area.Left; tx < area.Right; ++tx)
-            if (ColorToRGB(mask.Pixel(tx - x, ty - y)) != clWhite)
-                surface->PutPixel(tx, ty, brush_->Color());
+    Prepare().FillMask(at, mask, brush_->Color());
     Changed();
 }
 
+void TCanvas::DrawStyle(const TStyleOption& option) {
+    TStyleOption moved = option;
+    moved.Rect = ToDevice(option.Rect);
+    if (IsEmptyRect(IntersectRect(moved.Rect, DeviceClip()))) return;
+    Prepare().Style(moved);
+    Changed();
+}
+
+void TCanvas::DrawFocusRect(const TRect& rect) {
+    TStyleOption option;
+    option.Element = TStyleElement::FocusRect;
+    option.Rect = rect;
+    DrawStyle(option);
+}
+
 TColor TCanvas::Pixels(int x, int y) const {
-    const TBitmap* surface = Surface();
-    return surface == nullptr ? kInvalidColor : surface->Pixel(x, y);
+    const TPoint at = ToDevice(Point(x, y));
+    return Device().Pixel(at.X, at.Y);
 }
 
 void TCanvas::SetPixels(int x, int y, TColor color) {
-    TBitmap* surface = Surface();
-    if (surface == nullptr || x < 0 || y < 0 || x >= surface->Width() || y >= surface->Height())
-        return;
-    surface->PutPixel(x, y, color);
+    const TPoint at = ToDevice(Point(x, y));
+    if (!DeviceClip().Contains(at)) return;
+    Device().SetPixel(at.X, at.Y, color);
     Changed();
 }
 
@@ -308,23 +371,11 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text) {
     const TSize size = TextExtent(text);
-    const TFont* font = Font();
-    TCanvasRecord record;
-    record.Kind = TCanvasRecord::TKind::Text;
-    record.Rect = Intersect(Bounds(x, y, size.cx, size.cy), Normalized(rect));
-    record.Text = text;
-    record.Color = font->Color();
-    record.Background = brush_->Style() == bsClear ? clNone : brush_->Color();
-    record.FontName = font->Name();
-    record.FontHeight = font->Height();
-    record.FontStyle = font->Style();
-    Record(std::move(record));
+    const TRect clip = IntersectRect(ToDevice(Normalized(rect)), DeviceClip());
+    const TPoint at = ToDevice(Point(x, y));
+    if (IsEmptyRect(IntersectRect(Bounds(at.X, at.Y, size.cx, size.cy), clip))) return;
+    Prepare().Text(at, clip, text, *Font(), brush_->Style() == bsClear ? clNone : brush_->Color());
     Changed();
-}
-
-TRect TCanvas::ClipRect() const {
-    const TBitmap* surface = Surface();
-    return surface == nullptr ? TRect{} : Rect(0, 0, surface->Width(), surface->Height());
 }
 
 // ---- TControlCanvas
@@ -338,10 +389,6 @@ TControlCanvas::~TControlCanvas() = default;
 void TControlCanvas::SetControl(TControl* control) {
     control_ = control;
     seen_.reset();
-}
-
-TRect TControlCanvas::ClipRect() const {
-    return control_ == nullptr ? TRect{} : control_->ClientRect();
 }
 
 void TControlCanvas::UpdateFont() const {
@@ -365,41 +412,18 @@ void Frame3D(TCanvas& canvas, const TRect& rect, TColor topLeft, TColor bottomRi
     canvas.LineTo(rect.Left - 1, bottom);
 }
 
-}  // namespace kv
-
-// ---- device plumbing (interim: the canvas still draws on its own pixels or records)
-
-namespace kv {
-
-const std::vector<TCanvasRecord>& TCanvas::Records() const {
-    return records_;
+void DrawControlText(TCanvas& canvas, int x, int y, const std::string& text, bool enabled) {
+    canvas.Brush()->SetStyle(bsClear);
+    if (!enabled) {
+        const TColor color = canvas.Font()->Color();
+        canvas.Font()->SetColor(clBtnHighlight);
+        canvas.TextOut(x + 1, y + 1, text);
+        canvas.Font()->SetColor(clGrayText);
+        canvas.TextOut(x, y, text);
+        canvas.Font()->SetColor(color);
+        return;
+    }
+    canvas.TextOut(x, y, text);
 }
-
-void TCanvas::ClearRecords() {
-    records_.clear();
-}
-
-TCanvasDevice& TCanvas::Device() const {
-    if (device_ == nullptr) throw EInvalidOperation("Canvas does not allow drawing");
-    return *device_;
-}
-
-void TCanvas::SetDevice(TCanvasDevice* device) {
-    device_ = device;
-}
-
-TPoint TCanvas::Origin() const {
-    return origin_;
-}
-
-void TCanvas::SetOrigin(TPoint origin) {
-    origin_ = origin;
-}
-
-void TCanvas::IntersectClipRect(const TRect&) {}
-
-void TCanvas::SaveState() {}
-
-void TCanvas::RestoreState() {}
 
 }  // namespace kv

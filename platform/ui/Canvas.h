@@ -1,9 +1,12 @@
 // Canvases of the Graphics unit: pens, brushes and TCanvas, the drawing surface of bitmaps and
 // of controls that paint themselves.
 //
-// A bitmap's canvas draws into the bitmap's pixels. A control's canvas (TControlCanvas) has no
-// pixels on the headless widgetset: it records what is drawn on it, so tests can check what a
-// control painted. Text drawn on any canvas is recorded (pixels of glyphs are not drawn).
+// A canvas keeps the pen, brush and font, an origin (where its point (0, 0) lies on the device)
+// and a clip rectangle, and hands every drawing operation to its device (CanvasDevice.h) in
+// device coordinates, clipped; an operation wholly outside the clip is not handed on. A canvas
+// without a device set draws on its own: a bitmap's canvas on the bitmap's pixels
+// (TBitmapDevice, which records text and renders no glyphs), any other canvas on a recording
+// device (TRecordingDevice), so tests can check what a control painted.
 //
 // Text is measured by the installed widgetset in the canvas's font. On the headless widgetset
 // the measure is deterministic: a character in ASCII is half as wide as the font's character
@@ -12,6 +15,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,14 +86,16 @@ public:
     // canvas on the bitmap's pixels, any other canvas on a recording device.
     TCanvasDevice& Device() const;
     // Draws on device (not owned; the caller keeps it alive while it is set) from now on;
-    // null goes back to the canvas's own device.
+    // null goes back to the canvas's own device. The clip starts again as the new device's
+    // whole surface.
     void SetDevice(TCanvasDevice* device);
     // Point (0, 0) of the canvas in device coordinates.
     TPoint Origin() const;
     void SetOrigin(TPoint origin);
     // Narrows the clip rectangle to rect (canvas coordinates); nothing is drawn outside it.
     void IntersectClipRect(const TRect& rect);
-    // Saves origin, clip, pen, brush and font; RestoreState brings back the last saved.
+    // Saves device, origin, clip, pen, brush and font; RestoreState brings back the last saved
+    // (EInvalidOperation when nothing is saved).
     void SaveState();
     void RestoreState();
 
@@ -135,8 +141,9 @@ public:
     // As TextOut, clipped to rect (the record keeps the clipped bounds).
     void TextRect(const TRect& rect, int x, int y, const std::string& text);
 
-    // The drawing surface: the bitmap's bounds, or for a control its client rectangle.
-    virtual TRect ClipRect() const;
+    // The clip rectangle in canvas coordinates: the device's surface (a bitmap's bounds; all
+    // but unbounded for a recorder) narrowed by IntersectClipRect.
+    TRect ClipRect() const;
 
     // What the canvas's recording device (its own, or the one set) kept; empty for devices
     // that do not record.
@@ -155,21 +162,31 @@ protected:
     void Changed();
 
 private:
-    void Record(TCanvasRecord record);
-    void HorizontalLine(TBitmap& surface, int x1, int x2, int y, TColor color);
+    struct TSavedState;
+
+    // The device with its clip set for the next operation.
+    TCanvasDevice& Prepare() const;
+    // The clip in device coordinates.
+    TRect DeviceClip() const;
+    TRect ToDevice(const TRect& r) const;
+    TPoint ToDevice(TPoint p) const { return Point(p.X + origin_.X, p.Y + origin_.Y); }
+    TLineStyle LineStyle() const;
 
     std::unique_ptr<TFont> font_;
     std::unique_ptr<TBrush> brush_;
     std::unique_ptr<TPen> pen_;
     TPoint penPos_;
-    std::vector<TCanvasRecord> records_;
     TCanvasDevice* device_ = nullptr;
+    mutable std::unique_ptr<TCanvasDevice> ownDevice_;
     TPoint origin_;
+    std::optional<TRect> clip_;  // device coordinates; none: the device's whole surface
+    std::vector<TSavedState> saved_;
 };
 
-// The canvas of a control that paints itself: records what is drawn. Its font follows the
-// control's font (taken again whenever the control's font changed), so a handler may set the
-// canvas's font for one drawing and the control's next font change still reaches it.
+// The canvas of a control (TControl::Canvas): Paint draws on it while PaintTo points it at the
+// target's device; on its own it records. Its font follows the control's font (taken again whenever
+// the control's font changed), so a handler may set the canvas's font for one drawing and the
+// control's next font change still reaches it.
 class TControlCanvas : public TCanvas {
     KV_CLASS(TControlCanvas, TCanvas)
 public:
@@ -178,7 +195,6 @@ public:
 
     TControl* Control() const { return control_; }
     void SetControl(TControl* control);
-    TRect ClipRect() const override;
 
 protected:
     void UpdateFont() const override;
@@ -192,5 +208,10 @@ private:
 // right and bottom ones (a raised edge is light then dark, a sunk one the other way). The pen
 // keeps the second colour.
 void Frame3D(TCanvas& canvas, const TRect& rect, TColor topLeft, TColor bottomRight);
+
+// A control's line of text at (x, y) with a clear brush, in the canvas's font; a disabled
+// control's text is embossed (highlight one pixel down and right, grey on top). The brush stays
+// clear and the font's colour changes only for the disabled text.
+void DrawControlText(TCanvas& canvas, int x, int y, const std::string& text, bool enabled);
 
 }  // namespace kv

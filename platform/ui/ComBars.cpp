@@ -45,8 +45,7 @@ KV_PUBLISHED(TToolButton) {
     PublishControlMembers(b, "OnClick OnMouseDown OnMouseMove OnMouseUp");
 }
 
-TToolButton::TToolButton(TComponent* owner)
-    : TGraphicControl(owner), canvas_(std::make_unique<TControlCanvas>(this)) {
+TToolButton::TToolButton(TComponent* owner) : TGraphicControl(owner) {
     SetBounds(0, 0, 23, 22);
 }
 
@@ -174,16 +173,16 @@ void TToolButton::DropDownClick() {
 }
 
 void TToolButton::PaintEdge(bool sunk) {
-    Frame3D(*canvas_, ClientRect(), sunk ? clBtnShadow : clBtnHighlight,
+    Frame3D(*Canvas(), ClientRect(), sunk ? clBtnShadow : clBtnHighlight,
             sunk ? clBtnHighlight : clBtnShadow);
 }
 
 void TToolButton::Paint() {
     if (style_ == tbsSeparator) return;
     if (style_ == tbsDivider) {
-        canvas_->Pen()->SetColor(clBtnShadow);
-        canvas_->MoveTo(Width() / 2, 0);
-        canvas_->LineTo(Width() / 2, Height());
+        Canvas()->Pen()->SetColor(clBtnShadow);
+        Canvas()->MoveTo(Width() / 2, 0);
+        Canvas()->LineTo(Width() / 2, Height());
         return;
     }
     const TToolBar* bar = ToolBar();
@@ -193,17 +192,17 @@ void TToolButton::Paint() {
     const TCustomImageList* images = bar != nullptr ? bar->Images() : nullptr;
     const bool hasImage = images != nullptr && imageIndex_ >= 0 && imageIndex_ < images->Count();
     const bool showCaption = bar != nullptr && bar->ShowCaptions() && !Caption().empty();
-    const TSize text = showCaption ? canvas_->TextExtent(Caption()) : TSize{};
+    const TSize text = showCaption ? Canvas()->TextExtent(Caption()) : TSize{};
     const int imageHeight = hasImage ? images->Height() : 0;
     const int gap = hasImage && showCaption ? 2 : 0;
     const int top = (Height() - imageHeight - gap - text.cy) / 2 + offset;
     if (hasImage) {
-        images->Draw(canvas_.get(), (Width() - images->Width()) / 2 + offset, top, imageIndex_,
+        images->Draw(Canvas(), (Width() - images->Width()) / 2 + offset, top, imageIndex_,
                      EffectiveEnabled());
     }
     if (showCaption) {
-        canvas_->Brush()->SetStyle(bsClear);
-        canvas_->TextOut((Width() - text.cx) / 2 + offset, top + imageHeight + gap, Caption());
+        Canvas()->Brush()->SetStyle(bsClear);
+        Canvas()->TextOut((Width() - text.cx) / 2 + offset, top + imageHeight + gap, Caption());
     }
 }
 
@@ -415,9 +414,7 @@ KV_PUBLISHED(TStatusBar) {
 }
 
 TCustomStatusBar::TCustomStatusBar(TComponent* owner)
-    : TWinControl(owner),
-      panels_(std::make_unique<TStatusPanels>(this)),
-      canvas_(std::make_unique<TControlCanvas>(this)) {
+    : TWinControl(owner), panels_(std::make_unique<TStatusPanels>(this)) {
     SetBounds(0, 0, 200, 19);
     SetAlign(alBottom);
     SetColor(clBtnFace);
@@ -451,27 +448,6 @@ TRect TCustomStatusBar::PanelRect(int index) const {
     const int width = index == panels_->Count() - 1 ? std::max(Width() - x, 0)
                                                     : std::max(panels_->Items(index)->Width(), 0);
     return Bounds(x, 0, width, Height());
-}
-
-void TCustomStatusBar::PaintPanels() {
-    canvas_->Brush()->SetStyle(bsClear);
-    if (simplePanel_) {
-        canvas_->TextOut(2, 2, simpleText_);
-        return;
-    }
-    for (int i = 0; i < panels_->Count(); ++i) {
-        TStatusPanel* panel = panels_->Items(i);
-        const TRect rect = PanelRect(i);
-        if (panel->Style() == psOwnerDraw) {
-            OnDrawPanel(this, panel, rect);
-            continue;
-        }
-        const int width = canvas_->TextWidth(panel->Text());
-        int x = rect.Left + 2;
-        if (panel->Alignment() == taRightJustify) x = rect.Right - 2 - width;
-        if (panel->Alignment() == taCenter) x = rect.Left + (rect.Width() - width) / 2;
-        canvas_->TextRect(rect, x, 2, panel->Text());
-    }
 }
 
 }  // namespace kv

@@ -18,8 +18,7 @@ KV_REGISTER_CLASS(TTabSheet);
 
 KV_PUBLISHED(TCustomTabControl) {}
 
-TCustomTabControl::TCustomTabControl(TComponent* owner)
-    : TWinControl(owner), canvas_(std::make_unique<TControlCanvas>(this)) {
+TCustomTabControl::TCustomTabControl(TComponent* owner) : TWinControl(owner) {
     SetTabStop(true);
     SetBounds(0, 0, 289, 193);
     SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
@@ -55,7 +54,7 @@ void TCustomTabControl::SetTabWidth(int value) {
 }
 
 int TCustomTabControl::TabHeightInUse() const {
-    return tabHeight_ > 0 ? tabHeight_ : canvas_->TextHeight("Wg") + 6;
+    return tabHeight_ > 0 ? tabHeight_ : Canvas()->TextHeight("Wg") + 6;
 }
 
 TRect TCustomTabControl::TabRect(int tabIndex) const {
@@ -65,7 +64,7 @@ TRect TCustomTabControl::TabRect(int tabIndex) const {
     for (int i = 0;; ++i) {
         const int width = tabWidth_ > 0
                               ? tabWidth_
-                              : canvas_->TextWidth(StripHotkey(TabCaption(i))) + 12 + imageWidth;
+                              : Canvas()->TextWidth(StripHotkey(TabCaption(i))) + 12 + imageWidth;
         if (i == tabIndex) return Bounds(x, 2, width, TabHeightInUse());
         x += width;
     }
@@ -74,28 +73,6 @@ TRect TCustomTabControl::TabRect(int tabIndex) const {
 TRect TCustomTabControl::DisplayRect() const {
     const int top = TabHeightInUse() + 5;
     return Rect(4, top, std::max(Width() - 4, 4), std::max(Height() - 4, top));
-}
-
-void TCustomTabControl::PaintTabs() {
-    const int selected = TabIndex();
-    for (int i = 0; i < TabCount(); ++i) {
-        TRect rect = TabRect(i);
-        DrawTab(i, rect, i == selected);
-    }
-}
-
-void TCustomTabControl::DrawTab(int tabIndex, const TRect& rect, bool active) {
-    if (OnDrawTab) {
-        OnDrawTab(this, tabIndex, rect, active);
-        return;
-    }
-    canvas_->Brush()->SetColor(Color());
-    canvas_->FillRect(rect);
-    const std::string caption = StripHotkey(TabCaption(tabIndex));
-    const TSize size = canvas_->TextExtent(caption);
-    canvas_->Brush()->SetStyle(bsClear);
-    canvas_->TextOut(rect.Left + (rect.Width() - size.cx) / 2,
-                     rect.Top + (rect.Height() - size.cy) / 2, caption);
 }
 
 bool TCustomTabControl::CanChange() {

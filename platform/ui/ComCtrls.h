@@ -66,7 +66,6 @@ public:
     void SetTabWidth(int value);
     TTabPosition TabPosition() const { return tabPosition_; }
     void SetTabPosition(TTabPosition value) { tabPosition_ = value; }
-    TCanvas* Canvas() const { return canvas_.get(); }
 
     // Tabs, numbered among the visible tabs.
     virtual int TabCount() const = 0;
@@ -78,9 +77,8 @@ public:
     TRect TabRect(int tabIndex) const;
     // The area the pages fill: below the tabs, inset by 4.
     TRect DisplayRect() const;
-    // Draws every tab (what a backend does when it paints owner-drawn tabs).
-    void PaintTabs();
-    // Draws one tab: OnDrawTab when set, else the caption centred in the rectangle.
+    // Draws one tab: OnDrawTab when set, else the Tab style piece with the caption centred
+    // (bold on the selected tab).
     virtual void DrawTab(int tabIndex, const TRect& rect, bool active);
 
     TNotifyEvent OnChange;
@@ -88,6 +86,8 @@ public:
     TDrawTabEvent OnDrawTab;
 
 protected:
+    // The pages' frame and every tab, the selected one last and larger.
+    void Paint() override;
     // OnChanging's verdict (true without a handler).
     virtual bool CanChange();
     virtual void Change();
@@ -106,7 +106,6 @@ private:
     int tabHeight_ = 0;
     int tabWidth_ = 0;
     TTabPosition tabPosition_ = tpTop;
-    std::unique_ptr<TControlCanvas> canvas_;
 };
 
 class TTabSheet : public TWinControl {
@@ -141,6 +140,10 @@ public:
     // of a showing page control).
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
+
+protected:
+    // The page's colour.
+    void Paint() override;
 
 private:
     friend class TPageControl;
@@ -248,14 +251,13 @@ public:
     void Click() override;
     // The arrow of a drop-down button: its menu pops up under the button.
     void DropDownClick();
-    TCanvas* Canvas() const { return canvas_.get(); }
+    void WndProc(TMessage& message) override;
+
+protected:
     // The edge (raised when up on a bar that is not flat, sunk when down), the tool bar's
     // image ImageIndex centred (greyed when disabled; one pixel down and right when down),
     // and the caption under it when the bar shows captions. A divider is a line.
     void Paint() override;
-    void WndProc(TMessage& message) override;
-
-protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
@@ -274,7 +276,6 @@ private:
     bool wrap_ = false;
     TPopupMenu* dropdownMenu_ = nullptr;
     TMenuItem* menuItem_ = nullptr;
-    std::unique_ptr<TControlCanvas> canvas_;
 };
 
 // A bar of tool buttons placed in rows from the left in the order they were added: a row
@@ -312,6 +313,8 @@ public:
     void WndProc(TMessage& message) override;
 
 protected:
+    // The bar's colour unless Transparent (the buttons paint themselves).
+    void Paint() override;
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
@@ -396,15 +399,15 @@ public:
     // Shows the application's hint in the first panel (or the simple panel).
     bool AutoHint() const { return autoHint_; }
     void SetAutoHint(bool value) { autoHint_ = value; }
-    TCanvas* Canvas() const { return canvas_.get(); }
     // The panel's rectangle: panels from the left, each its Width wide (the last one to the
     // right edge).
     TRect PanelRect(int index) const;
-    // Draws the panels (what a backend does when it paints); owner-draw panels through
-    // OnDrawPanel.
-    void PaintPanels();
-
     TDrawPanelEvent OnDrawPanel;
+
+protected:
+    // The panels with their bevels and texts (owner-draw panels through OnDrawPanel), or the
+    // simple panel's text.
+    void Paint() override;
 
 private:
     friend class TStatusPanels;
@@ -415,7 +418,6 @@ private:
     std::string simpleText_;
     bool sizeGrip_ = true;
     bool autoHint_ = false;
-    std::unique_ptr<TControlCanvas> canvas_;
 };
 
 class TStatusBar : public TCustomStatusBar {

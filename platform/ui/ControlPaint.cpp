@@ -4,33 +4,62 @@
 
 namespace kv {
 
+namespace {
+
+// Saves a canvas's state for a scope.
+class TSavedCanvas {
+public:
+    explicit TSavedCanvas(TCanvas& canvas) : canvas_(canvas) { canvas_.SaveState(); }
+    ~TSavedCanvas() { canvas_.RestoreState(); }
+    TSavedCanvas(const TSavedCanvas&) = delete;
+    TSavedCanvas& operator=(const TSavedCanvas&) = delete;
+
+private:
+    TCanvas& canvas_;
+};
+
+// The visible children in z-order, each with the target's origin at its top-left corner;
+// children wholly outside the clip are left out.
+void PaintChildren(const TWinControl& parent, TCanvas& canvas) {
+    const TRect clip = canvas.ClipRect();
+    const TPoint origin = canvas.Origin();
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* child = parent.Controls(i);
+        if (!child->Visible()) continue;
+        const TRect bounds = child->BoundsRect();
+        if (bounds.Right <= clip.Left || bounds.Left >= clip.Right || bounds.Bottom <= clip.Top ||
+            bounds.Top >= clip.Bottom)
+            continue;
+        const TSavedCanvas saved(canvas);
+        canvas.SetOrigin(Point(origin.X + child->Left(), origin.Y + child->Top()));
+        child->PaintTo(canvas);
+    }
+}
+
+}  // namespace
+
 TCanvas* TControl::Canvas() const {
     if (!canvas_) canvas_ = std::make_unique<TControlCanvas>(const_cast<TControl*>(this));
     return canvas_.get();
 }
 
+// The control's canvas borrows the target's device, origin and clip for the time of Paint, so
+// the one canvas serves every target; children paint on the target itself, moved and clipped
+// to their bounds.
 void TControl::PaintTo(TCanvas& canvas) {
-    TCanvas& own = *Canvas();
-    own.SetDevice(&canvas.Device());
-    own.SetOrigin(canvas.Origin());
-    own.SaveState();
-    own.IntersectClipRect(ClientRect());
-    Paint();
-    own.RestoreState();
-    own.SetDevice(nullptr);
-    own.SetOrigin(TPoint{});
-    const auto* self = dynamic_cast<const TWinControl*>(this);
-    if (self == nullptr) return;
-    for (int i = 0; i < self->ControlCount(); ++i) {
-        TControl* child = self->Controls(i);
-        if (!child->Visible()) continue;
-        canvas.SaveState();
-        canvas.SetOrigin(
-            Point(canvas.Origin().X + child->Left(), canvas.Origin().Y + child->Top()));
-        canvas.IntersectClipRect(child->ClientRect());
-        child->PaintTo(canvas);
-        canvas.RestoreState();
+    const TSavedCanvas target(canvas);
+    canvas.IntersectClipRect(ClientRect());
+    const TRect clip = canvas.ClipRect();
+    if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
+    {
+        TCanvas& own = *Canvas();
+        const TSavedCanvas saved(own);
+        own.SetDevice(&canvas.Device());
+        own.SetOrigin(canvas.Origin());
+        own.IntersectClipRect(clip);
+        Paint();
     }
+    if (const auto* self = dynamic_cast<const TWinControl*>(this)) PaintChildren(*self, canvas);
 }
 
 bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {

@@ -45,8 +45,7 @@ KV_PUBLISHED(TPanel) {
                           "OnResize");
 }
 
-TCustomPanel::TCustomPanel(TComponent* owner)
-    : TCustomControl(owner), canvas_(std::make_unique<TControlCanvas>(this)) {
+TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
     SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls, csOpaque});
     SetBounds(0, 0, 185, 41);
     SetColor(clBtnFace);
@@ -93,29 +92,6 @@ void TCustomPanel::AdjustClientRect(TRect& rect) const {
     rect =
         Rect(rect.Left + inset, rect.Top + inset, std::max(rect.Left + inset, rect.Right - inset),
              std::max(rect.Top + inset, rect.Bottom - inset));
-}
-
-void TCustomPanel::Paint() {
-    TRect r = ClientRect();
-    canvas_->Brush()->SetColor(Color());
-    canvas_->FillRect(r);
-    for (TPanelBevel bevel : {bevelOuter_, bevelInner_}) {
-        if (bevel == bvNone) continue;
-        const bool lowered = bevel == bvLowered;
-        for (int i = 0; i < bevelWidth_; ++i) {
-            Frame3D(*canvas_, r, lowered ? clBtnShadow : clBtnHighlight,
-                    lowered ? clBtnHighlight : clBtnShadow);
-            r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
-        }
-    }
-    const std::string caption = Caption();
-    if (caption.empty()) return;
-    const TSize size = canvas_->TextExtent(caption);
-    int x = (Width() - size.cx) / 2;
-    if (alignment_ == taLeftJustify) x = r.Left + borderWidth_;
-    if (alignment_ == taRightJustify) x = r.Right - borderWidth_ - size.cx;
-    canvas_->Brush()->SetStyle(bsClear);
-    canvas_->TextOut(x, (Height() - size.cy) / 2, caption);
 }
 
 // ---- TBevel
@@ -244,10 +220,7 @@ KV_PUBLISHED(TImage) {
     PublishControlMembers(b, "Visible OnClick OnDblClick OnMouseDown OnMouseMove OnMouseUp");
 }
 
-TImage::TImage(TComponent* owner)
-    : TGraphicControl(owner),
-      picture_(std::make_unique<TBitmap>()),
-      canvas_(std::make_unique<TControlCanvas>(this)) {
+TImage::TImage(TComponent* owner) : TGraphicControl(owner), picture_(std::make_unique<TBitmap>()) {
     SetBounds(0, 0, 105, 105);
     picture_->OnChange = TNotifyEvent(this, &TImage::PictureChanged);
 }
@@ -279,16 +252,6 @@ void TImage::SetCenter(bool value) {
 void TImage::SetStretch(bool value) {
     stretch_ = value;
     Invalidate();
-}
-
-void TImage::Paint() {
-    int x = 0;
-    int y = 0;
-    if (center_) {
-        x = (Width() - picture_->Width()) / 2;
-        y = (Height() - picture_->Height()) / 2;
-    }
-    canvas_->Draw(x, y, picture_.get());
 }
 
 // ---- TGroupButton and TCustomRadioGroup

@@ -37,13 +37,14 @@ public:
     void SetFullRepaint(bool value) { fullRepaint_ = value; }
     bool Locked() const { return locked_; }
     void SetLocked(bool value) { locked_ = value; }
-    TCanvas* Canvas() const { return canvas_.get(); }
 
     bool TakesFocusOnClick() const override { return false; }
-    // The bevels and the caption (what a backend calls when it paints the panel).
-    void Paint() override;
     // Inside the border width and the width of each bevel.
     void AdjustClientRect(TRect& rect) const override;
+
+protected:
+    // The colour, the bevels (Frame3D) and the caption.
+    void Paint() override;
 
 private:
     TAlignment alignment_ = taCenter;
@@ -54,7 +55,6 @@ private:
     TFormBorderStyle borderStyle_ = bsNone;
     bool fullRepaint_ = true;
     bool locked_ = false;
-    std::unique_ptr<TControlCanvas> canvas_;
 };
 
 class TPanel : public TCustomPanel {
@@ -72,6 +72,10 @@ public:
     void SetShape(TBevelShape value);
     TBevelStyle Style() const { return style_; }
     void SetStyle(TBevelStyle value);
+
+protected:
+    // The Bevel style piece for a box; etched lines for a frame or one edge.
+    void Paint() override;
 
 private:
     TBevelShape shape_ = bsBox;
@@ -112,6 +116,10 @@ public:
     TCanResizeEvent OnCanResize;
     TNotifyEvent OnMoved;
 
+protected:
+    // The bar in the parent's colour, with a raised edge when Beveled.
+    void Paint() override;
+
 private:
     bool Horizontal() const { return Align() == alLeft || Align() == alRight; }
 
@@ -142,7 +150,10 @@ public:
     void SetStretch(bool value);
     bool Transparent() const { return picture_->Transparent(); }
     void SetTransparent(bool value) { picture_->SetTransparent(value); }
-    TCanvas* Canvas() const { return canvas_.get(); }
+
+protected:
+    // The picture at the top-left (or centred), its transparent colour left out when
+    // Transparent.
     void Paint() override;
 
 private:
@@ -152,7 +163,6 @@ private:
     bool autoSize_ = false;
     bool center_ = false;
     bool stretch_ = false;
-    std::unique_ptr<TControlCanvas> canvas_;
 };
 
 class TCustomRadioGroup;

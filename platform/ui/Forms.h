@@ -134,6 +134,8 @@ public:
     TNotifyEvent OnPaint;
 
 protected:
+    // The form's colour, then OnPaint (drawing on Canvas()); the controls follow in PaintTo.
+    void Paint() override;
     virtual void DoCreate();
     virtual void DoDestroy();
     virtual void DoShow();

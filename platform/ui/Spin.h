@@ -41,6 +41,9 @@ public:
 
 protected:
     void DoExit() override;
+    // The edit with the up and down arrow buttons on the right.
+    void Paint() override;
+    TRect TextArea() const override;
 
 private:
     bool IsValidChar(char key) const;

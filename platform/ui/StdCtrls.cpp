@@ -93,8 +93,7 @@ KV_PUBLISHED(TLabel) {
     PublishControlMembers(b, "OnClick OnDblClick OnMouseDown OnMouseMove OnMouseUp");
 }
 
-TCustomLabel::TCustomLabel(TComponent* owner)
-    : TGraphicControl(owner), canvas_(std::make_unique<TControlCanvas>(this)) {
+TCustomLabel::TCustomLabel(TComponent* owner) : TGraphicControl(owner) {
     SetBounds(0, 0, 65, 17);
     SetColor(clBtnFace);
     SetParentColor(true);
@@ -162,7 +161,7 @@ std::vector<std::string> TCustomLabel::Lines() const {
             lines.push_back(line);
             continue;
         }
-        for (std::string& part : Wrap(*canvas_, line, Width()))
+        for (std::string& part : Wrap(*Canvas(), line, Width()))
             lines.push_back(std::move(part));
     }
     return lines;
@@ -173,7 +172,7 @@ void TCustomLabel::AdjustBounds() {
     int width = 0;
     int height = 0;
     for (const std::string& line : Lines()) {
-        const TSize size = canvas_->TextExtent(line);
+        const TSize size = Canvas()->TextExtent(line);
         width = std::max(width, size.cx);
         height += size.cy;
     }
@@ -184,20 +183,29 @@ void TCustomLabel::AdjustBounds() {
     SetBounds(left, Top(), width, height);
 }
 
+// The lines stand as a block placed by Layout; each line is placed by Alignment.
 void TCustomLabel::Paint() {
+    TCanvas& canvas = *Canvas();
     if (!transparent_) {
-        canvas_->Brush()->SetColor(Color());
-        canvas_->FillRect(ClientRect());
+        canvas.Brush()->SetColor(Color());
+        canvas.FillRect(ClientRect());
     }
-    canvas_->Brush()->SetStyle(bsClear);
+    const std::vector<std::string> lines = Lines();
+    std::vector<TSize> sizes;
+    int height = 0;
+    for (const std::string& line : lines) {
+        sizes.push_back(canvas.TextExtent(line));
+        height += sizes.back().cy;
+    }
     int y = 0;
-    for (const std::string& line : Lines()) {
-        const TSize size = canvas_->TextExtent(line);
+    if (layout_ == tlCenter) y = (Height() - height) / 2;
+    if (layout_ == tlBottom) y = Height() - height;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         int x = 0;
-        if (alignment_ == taRightJustify) x = Width() - size.cx;
-        if (alignment_ == taCenter) x = (Width() - size.cx) / 2;
-        canvas_->TextOut(x, y, line);
-        y += size.cy;
+        if (alignment_ == taRightJustify) x = Width() - sizes[i].cx;
+        if (alignment_ == taCenter) x = (Width() - sizes[i].cx) / 2;
+        DrawControlText(canvas, x, y, lines[i], EffectiveEnabled());
+        y += sizes[i].cy;
     }
 }
 
@@ -437,15 +445,15 @@ KV_PUBLISHED(TGroupBox) {
     PublishControlMembers(b, "OnClick OnDblClick OnEnter OnExit OnMouseDown OnMouseMove OnMouseUp");
 }
 
-TCustomGroupBox::TCustomGroupBox(TComponent* owner)
-    : TCustomControl(owner), canvas_(std::make_unique<TControlCanvas>(this)) {
+TCustomGroupBox::TCustomGroupBox(TComponent* owner) : TCustomControl(owner) {
     SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
     SetBounds(0, 0, 185, 105);
     SetColor(clBtnFace);
     SetParentColor(true);
 }
 
-// The accelerator focuses the first control inside the box.
+// The accelerator focuses the first control inside the box; the caption's height decides where
+// aligned children start.
 void TCustomGroupBox::WndProc(TMessage& message) {
     if (message.Msg == CM_DIALOGCHAR && IsAccel(static_cast<Word>(message.WParam), Caption()) &&
         CanFocus()) {
@@ -454,6 +462,7 @@ void TCustomGroupBox::WndProc(TMessage& message) {
         return;
     }
     TCustomControl::WndProc(message);
+    if (message.Msg == CM_FONTCHANGED) Realign();
 }
 
 }  // namespace kv

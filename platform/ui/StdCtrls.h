@@ -78,16 +78,16 @@ public:
     // The caption as drawn: with ShowAccelChar "&&" shows "&" and a single "&" marks the
     // accelerator and is not drawn.
     std::string DisplayText() const;
-    TCanvas* Canvas() const { return canvas_.get(); }
     // Sets the size from the text when AutoSize is on.
     virtual void AdjustBounds();
-    // Draws the text on the canvas (what a backend calls when it paints the label).
-    void Paint() override;
 
     void WndProc(TMessage& message) override;
     void Loaded() override;
 
 protected:
+    // The text (aligned, wrapped, "&" stripped; embossed when disabled) on the label's colour
+    // unless Transparent.
+    void Paint() override;
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
@@ -100,7 +100,6 @@ private:
     bool showAccelChar_ = true;
     bool transparent_ = false;
     bool wordWrap_ = false;
-    std::unique_ptr<TControlCanvas> canvas_;
 };
 
 class TLabel : public TCustomLabel {
@@ -159,6 +158,9 @@ public:
 
     // The platform's dynamic Change: raises OnChange.
     virtual void Change();
+    // Where the caret stands (client coordinates, one pixel wide, a line high), so a backend can
+    // place an input method's window there; painted while the edit has the focus.
+    TRect CaretRect() const;
 
     LRESULT DialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
     void DefaultKeyDown(Word& key, TShiftState shift) override;
@@ -174,6 +176,11 @@ protected:
     void SetTextValue(const std::string& value) override;
     void DoEnter() override;
     virtual bool MultiLine() const { return false; }
+    // The edit frame, the text (the selection in the highlight colours while focused or while
+    // HideSelection is off) and the caret while focused.
+    void Paint() override;
+    // Where the text goes (inside the frame; a spin edit leaves its buttons out).
+    virtual TRect TextArea() const;
     // Puts text in place of the selection as the user typing it would (case, maximum length,
     // read-only); false when nothing changed.
     bool UserInsert(std::string text);
@@ -373,7 +380,6 @@ public:
     std::string SelText() const { return edit_.SelText(); }
     void SelectAll() { edit_.SelectAll(); }
     void Clear();
-    TCanvas* Canvas() const { return canvas_.get(); }
 
     // The platform's dynamic methods: Change raises OnChange; Select raises OnSelect, or
     // OnChange when no OnSelect handler is set.
@@ -403,6 +409,9 @@ protected:
     std::string GetTextValue() const override { return edit_.Text(); }
     void SetTextValue(const std::string& value) override;
     void DoEnter() override;
+    // The edit frame, the text (owner-draw styles through DrawItem), the arrow button (down
+    // while the list is dropped down).
+    void Paint() override;
 
 private:
     void ItemInserted(int index) override;
@@ -429,7 +438,6 @@ private:
     TEditCharCase charCase_ = ecNormal;
     std::string imeName_;
     TImeMode imeMode_ = imDontCare;
-    std::unique_ptr<TControlCanvas> canvas_;
 };
 
 class TComboBox : public TCustomComboBox {
@@ -472,7 +480,6 @@ public:
     int TopIndex() const { return topIndex_; }
     void SetTopIndex(int value);
     void Clear() { items_->Clear(); }
-    TCanvas* Canvas() const { return canvas_.get(); }
     // Draws item index as the backend does for owner-draw styles (OnDrawItem).
     virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
 
@@ -486,6 +493,12 @@ public:
 
     TDrawItemEvent OnDrawItem;
     TMeasureItemEvent OnMeasureItem;
+
+protected:
+    // The edit frame and the items in view from TopIndex (owner-draw styles through DrawItem),
+    // the selected ones highlighted, the focus rectangle on ItemIndex while focused, and a
+    // scroll bar when the items do not fit.
+    void Paint() override;
 
 private:
     void ItemInserted(int index) override;
@@ -507,7 +520,6 @@ private:
     int columns_ = 0;
     bool integralHeight_ = false;
     int topIndex_ = 0;
-    std::unique_ptr<TControlCanvas> canvas_;
 };
 
 class TListBox : public TCustomListBox {
@@ -536,6 +548,10 @@ public:
 protected:
     virtual bool GetChecked() const { return false; }
     virtual void SetCheckedValue(bool) {}
+    // A check box's or radio button's look: the mark (CheckMark or RadioMark with its state)
+    // on the side Alignment leaves, the caption beside it, the focus rectangle round the
+    // caption while focused.
+    void PaintMark(TStyleElement mark, TAlignment alignment, bool checked, bool grayed);
     // Raises OnClick unless clicks are disabled (a state change made by the program or user).
     void ClickFromState();
 
@@ -562,10 +578,22 @@ public:
     void Click() override;
     void DefaultKeyPress(char& key) override;
     void WndProc(TMessage& message) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // The left mouse button holds the button down.
+    bool Pressed() const { return pressed_; }
+
+protected:
+    // The push button's face (Default, Down while pressed, Focused), the caption centred and
+    // the focus rectangle while focused.
+    void Paint() override;
+    // The face alone, for buttons that place more on it.
+    void PaintFace();
 
 private:
     bool cancel_ = false;
     bool default_ = false;
+    bool pressed_ = false;
     TModalResult modalResult_ = mrNone;
 };
 
@@ -590,6 +618,7 @@ public:
     void WndProc(TMessage& message) override;
 
 protected:
+    void Paint() override;
     bool GetChecked() const override { return state_ == cbChecked; }
     void SetCheckedValue(bool value) override { SetState(value ? cbChecked : cbUnchecked); }
 
@@ -621,6 +650,7 @@ public:
     void WndProc(TMessage& message) override;
 
 protected:
+    void Paint() override;
     bool GetChecked() const override { return checked_; }
     // Checking unchecks the other radio buttons of the same parent, makes this one the tab
     // stop and raises OnClick (unless clicks are disabled).
@@ -639,12 +669,14 @@ class TCustomGroupBox : public TCustomControl {
 public:
     explicit TCustomGroupBox(TComponent* owner);
 
-    TCanvas* Canvas() const { return canvas_.get(); }
     bool TakesFocusOnClick() const override { return false; }
+    // Below the caption and inside the frame.
+    void AdjustClientRect(TRect& rect) const override;
     void WndProc(TMessage& message) override;
 
-private:
-    std::unique_ptr<TControlCanvas> canvas_;
+protected:
+    // The etched frame from the middle of the caption's line down, the caption on the frame.
+    void Paint() override;
 };
 
 class TGroupBox : public TCustomGroupBox {

@@ -155,8 +155,7 @@ KV_PUBLISHED(TComboBox) {
 TCustomComboBox::TCustomComboBox(TComponent* owner)
     : TWinControl(owner),
       items_(
-          std::make_unique<TListControlItems>(static_cast<TListControlItems::TListener&>(*this))),
-      canvas_(std::make_unique<TControlCanvas>(this)) {
+          std::make_unique<TListControlItems>(static_cast<TListControlItems::TListener&>(*this))) {
     SetTabStop(true);
     SetBounds(0, 0, 145, 21);
 }
@@ -258,9 +257,9 @@ void TCustomComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState sta
         OnDrawItem(this, index, rect, state);
         return;
     }
-    canvas_->FillRect(rect);
+    Canvas()->FillRect(rect);
     if (index >= 0 && index < items_->Count())
-        canvas_->TextOut(rect.Left + 2, rect.Top, items_->Strings(index));
+        Canvas()->TextOut(rect.Left + 2, rect.Top, items_->Strings(index));
 }
 
 int TCustomComboBox::FindPrefix(std::string_view prefix, int after) const {
@@ -425,8 +424,7 @@ KV_PUBLISHED(TListBox) {
 TCustomListBox::TCustomListBox(TComponent* owner)
     : TWinControl(owner),
       items_(
-          std::make_unique<TListControlItems>(static_cast<TListControlItems::TListener&>(*this))),
-      canvas_(std::make_unique<TControlCanvas>(this)) {
+          std::make_unique<TListControlItems>(static_cast<TListControlItems::TListener&>(*this))) {
     SetTabStop(true);
     SetBounds(0, 0, 121, 97);
 }
@@ -512,9 +510,9 @@ void TCustomListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState stat
         OnDrawItem(this, index, rect, state);
         return;
     }
-    canvas_->FillRect(rect);
+    Canvas()->FillRect(rect);
     if (index >= 0 && index < Count())
-        canvas_->TextOut(rect.Left + 2, rect.Top, items_->Strings(index));
+        Canvas()->TextOut(rect.Left + 2, rect.Top, items_->Strings(index));
 }
 
 void TCustomListBox::UserPick(int index) {

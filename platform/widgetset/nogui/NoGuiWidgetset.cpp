@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/core/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 
@@ -111,16 +112,9 @@ void TNoGuiWidgetset::KillTimer(HWND window, UINT id) {
 TTextExtent TNoGuiWidgetset::TextExtent(const TFont& font, std::string_view text) const {
     const int em = font.Height() == 0 ? 13 : std::abs(font.Height());
     TTextExtent extent{0, em + 2};
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            extent.Width += (em + 1) / 2;
-            ++i;
-        } else {
-            extent.Width += em;
-            i += lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        }
-    }
+    // Characters as the edit buffer counts them, so caret positions agree for any bytes.
+    for (std::size_t i = 0; i < text.size();)
+        extent.Width += ReadUtf8Char(text, i) < 0x80 ? (em + 1) / 2 : em;
     return extent;
 }
 

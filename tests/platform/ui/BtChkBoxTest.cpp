@@ -73,7 +73,7 @@ TEST_F(BitCheckBoxTest, DrawsTheGlyphImageOfItsState) {
     EXPECT_EQ(box_->GlyphRect(), Bounds(0, 0, 19, 13));
 
     box_->Canvas()->ClearRecords();
-    box_->Paint();
+    box_->PaintTo(*box_->Canvas());
     const auto& records = box_->Canvas()->Records();
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.back().Kind, TCanvasRecord::TKind::Text);

@@ -286,7 +286,7 @@ struct Painted {
 
 Painted Paint(TSpeedButton& button) {
     button.Canvas()->ClearRecords();
-    button.Paint();
+    button.PaintTo(*button.Canvas());
     Painted result;
     for (const TCanvasRecord& record : button.Canvas()->Records()) {
         if (record.Kind == TCanvasRecord::TKind::FillRect) ++result.fills;
@@ -321,7 +321,7 @@ struct Placed {
 
 Placed Place(TSpeedButton& button) {
     button.Canvas()->ClearRecords();
-    button.Paint();
+    button.PaintTo(*button.Canvas());
     Placed result;
     for (const TCanvasRecord& record : button.Canvas()->Records()) {
         if (record.Kind == TCanvasRecord::TKind::Draw)

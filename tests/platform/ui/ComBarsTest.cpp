@@ -166,7 +166,7 @@ TEST_F(ToolBarTest, ButtonsPaintTheToolBarsImage) {
     button->SetImageIndex(2);
     auto paint = [&] {
         button->Canvas()->ClearRecords();
-        button->Paint();
+        button->PaintTo(*button->Canvas());
     };
 
     paint();
@@ -246,7 +246,7 @@ TEST_F(StatusBarTest, PanelsSimplePanelAndTheirDescription) {
 
     panels.Items(2)->SetText("Saved");
     bar.Canvas()->ClearRecords();
-    bar.PaintPanels();
+    bar.PaintTo(*bar.Canvas());
     Entries texts;
     for (const TCanvasRecord& r : bar.Canvas()->Records())
         if (r.Kind == Kind::Text) texts.push_back(r.Text + "@" + std::to_string(r.Rect.Left));
@@ -256,7 +256,7 @@ TEST_F(StatusBarTest, PanelsSimplePanelAndTheirDescription) {
 
     bar.SetSimplePanel(true);
     bar.Canvas()->ClearRecords();
-    bar.PaintPanels();
+    bar.PaintTo(*bar.Canvas());
     ASSERT_EQ(RecordsOf(*bar.Canvas(), Kind::Text).size(), 1U);
     EXPECT_EQ(bar.Canvas()->Records().back().Text, "Busy");
     bar.SetSimpleText("Done");

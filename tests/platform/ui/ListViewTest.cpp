@@ -576,6 +576,11 @@ TEST_F(ListViewScrollTest, APaintAfterScrollingHoldsTheRowsInView) {
     std::vector<std::string> expected;
     for (const int i : ShownItems())
         expected.push_back(lv_->Items()->Item(i)->Caption());
+    // A row cut off at the bottom may show none of its text: the clip drops it.
+    const TRect area = lv_->ItemArea();
+    if (painted.size() + 1 == expected.size() &&
+        lv_->ItemRect(ShownItems().back()).Bottom > area.Bottom)
+        expected.pop_back();
     EXPECT_EQ(painted, expected);
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(expected.front(), "Item 97") << "the three items of the form come first";

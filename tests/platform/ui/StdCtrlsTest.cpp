@@ -363,7 +363,7 @@ TEST_F(StdCtrlsTest, LabelsSizeToTheirTextWithoutAcceleratorMarks) {
 TEST_F(StdCtrlsTest, LabelPaintRecordsItsText) {
     auto* label = Make<TLabel>(*form, *form, "lblName");
     label->SetCaption("A&B\nC");
-    label->Paint();
+    label->PaintTo(*label->Canvas());
     const auto& records = label->Canvas()->Records();
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[1].Text, "AB");
