@@ -41,10 +41,6 @@ const TKindInfo& KindInfo(TBitBtnKind kind) {
     return kKinds[static_cast<std::size_t>(kind)];
 }
 
-bool IsLoading(const TComponent& component) {
-    return component.ComponentState().Contains(csLoading);
-}
-
 }  // namespace
 
 std::unique_ptr<TBitmap> BitBtnGlyph(TBitBtnKind kind) {
@@ -314,7 +310,7 @@ void TBitBtn::SetKind(TBitBtnKind value) {
     SetDefault(value == bkOK || value == bkYes);
     SetCancel(value == bkCancel || value == bkNo);
     // A description that names a caption keeps it.
-    if (!IsLoading(*this) || Caption().empty()) SetCaption(KindInfo(value).caption);
+    if (!Loading() || Caption().empty()) SetCaption(KindInfo(value).caption);
     SetModalResult(KindInfo(value).result);
     glyph_.SetGlyph(BitBtnGlyph(value).get());
     glyph_.SetNumGlyphs(2);

@@ -15,10 +15,6 @@ KV_REGISTER_CLASS(TStatusBar);
 
 namespace {
 
-bool IsLoading(const TComponent& component) {
-    return component.ComponentState().Contains(csLoading);
-}
-
 bool IsSeparator(TToolButtonStyle style) {
     return style == tbsSeparator || style == tbsDivider;
 }
@@ -290,7 +286,7 @@ void TToolBar::SetWrapable(bool value) {
 // Rows from the left: separators keep their own width, buttons take ButtonWidth (with
 // captions shown, at least their caption's width plus 8). A row holds at least one button.
 void TToolBar::ArrangeButtons() {
-    if (IsLoading(*this)) return;
+    if (Loading()) return;
     int x = indent_;
     int y = 0;
     bool rowEmpty = true;

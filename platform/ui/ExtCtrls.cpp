@@ -12,14 +12,6 @@ KV_REGISTER_CLASS(TSplitter);
 KV_REGISTER_CLASS(TImage);
 KV_REGISTER_CLASS(TRadioGroup);
 
-namespace {
-
-bool IsLoading(const TComponent& component) {
-    return component.ComponentState().Contains(csLoading);
-}
-
-}  // namespace
-
 // ---- TCustomPanel
 
 KV_PUBLISHED(TCustomPanel) {}
@@ -294,7 +286,7 @@ TGroupButton* TCustomRadioGroup::Buttons(int index) const {
 // Checking the new button raises the group's OnClick, also when the program sets it, as the
 // platform's radio group does.
 void TCustomRadioGroup::SetItemIndex(int value) {
-    if (IsLoading(*this)) {
+    if (Loading()) {
         itemIndex_ = value;
         return;
     }
@@ -313,7 +305,7 @@ void TCustomRadioGroup::SetColumns(int value) {
 }
 
 void TCustomRadioGroup::ItemsChanged(TObject*) {
-    if (IsLoading(*this)) return;
+    if (Loading()) return;
     if (itemIndex_ >= items_->Count()) itemIndex_ = items_->Count() - 1;
     UpdateButtons();
 }
@@ -349,7 +341,7 @@ void TCustomRadioGroup::UpdateButtons() {
 }
 
 void TCustomRadioGroup::ArrangeButtons() {
-    if (buttons_.empty() || IsLoading(*this)) return;
+    if (buttons_.empty() || Loading()) return;
     const int count = ButtonCount();
     const int textHeight = Canvas()->TextHeight("0");
     const int perColumn = (count + columns_ - 1) / columns_;

@@ -29,10 +29,6 @@ const TTypeInfo* BorderStyleTypeInfo() {
 
 namespace {
 
-bool IsLoading(const TComponent& component) {
-    return component.ComponentState().Contains(csLoading);
-}
-
 // Splits at CR LF, LF or CR.
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -168,7 +164,7 @@ std::vector<std::string> TCustomLabel::Lines() const {
 }
 
 void TCustomLabel::AdjustBounds() {
-    if (!autoSize_ || IsLoading(*this)) return;
+    if (!autoSize_ || Loading()) return;
     int width = 0;
     int height = 0;
     for (const std::string& line : Lines()) {

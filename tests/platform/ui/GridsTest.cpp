@@ -490,6 +490,16 @@ TEST_F(GridScrollTest, TheWheelScrollsThreeRowsANotch) {
     EXPECT_EQ(grid_->Row(), 1) << "the current cell stays";
 }
 
+// The wheel a user turns over the form reaches the grid under the mouse through the input path.
+TEST_F(GridScrollTest, TheWheelOverTheFormScrollsTheGridUnderTheMouse) {
+    const TPoint at = grid_->ClientToScreen(Point(20, 40));
+    const TPoint onForm = form_->ScreenToClient(at);
+    EXPECT_TRUE(TInput::MouseWheelAt(*form_, {}, -kWheelDelta, onForm.X, onForm.Y));
+    EXPECT_EQ(grid_->TopRow(), 1 + kWheelLines);
+    EXPECT_TRUE(TInput::MouseWheel(*grid_, {}, kWheelDelta, 20, 40));
+    EXPECT_EQ(grid_->TopRow(), 1);
+}
+
 // After scrolling, cell rectangles and the cell under each point agree; fixed cells stay put
 // and a click on a scrolled cell makes it current.
 TEST_F(GridScrollTest, CellRectMouseCoordAndClicksAgreeAfterScrolling) {
