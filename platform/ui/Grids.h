@@ -216,6 +216,8 @@ private:
     int LastVisibleRow() const;
     int LastVisibleCol() const;
     void PaintCell(int col, int row, const TGridRect& selection);
+    void PaintGridLines(const std::vector<int>& cols, const std::vector<int>& rows,
+                        const TRect& area);
 
     TGridAxis cols_;
     TGridAxis rows_;

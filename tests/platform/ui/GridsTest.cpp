@@ -3,6 +3,7 @@
 // check, pick-list and edit-button columns, cell hints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -550,6 +551,92 @@ TEST_F(GridScrollTest, ScrollBarClicksScrollByLineAndPage) {
     EXPECT_EQ(grid_->LeftCol(), 2);
     EXPECT_EQ(grid_->Col(), 1) << "clicks on the bars pick no cell";
     EXPECT_EQ(grid_->Row(), 1);
+}
+
+// A straight line as painted: along which axis, where across it, from where to where.
+struct TGridLine {
+    bool vertical;
+    int at;
+    int from;
+    int to;
+    TColor color;
+    friend auto operator<=>(const TGridLine&, const TGridLine&) = default;
+};
+
+// The grid lines of the cells in view, scrolled: after each column and row in view, in the
+// fixed colour across the fixed band (and after fixed cells), in silver between the others;
+// each option switches its own lines off, and a wider line is drawn once per pixel.
+TEST_F(GridScrollTest, GridLinesLieAtTheCellBoundariesInView) {
+    grid_->SetTopRow(40);
+    grid_->SetLeftCol(5);
+    const auto painted = [&] {
+        grid_->Canvas()->ClearRecords();
+        TPaintAccess::Run(*grid_);
+        std::vector<TGridLine> lines;
+        for (const TCanvasRecord& r : grid_->Canvas()->Records()) {
+            if (r.Kind != TCanvasRecord::TKind::Line) continue;
+            const bool vertical = r.Rect.Left == r.Rect.Right;
+            lines.push_back(vertical
+                                ? TGridLine{true, r.Rect.Left, r.Rect.Top, r.Rect.Bottom, r.Color}
+                                : TGridLine{false, r.Rect.Top, r.Rect.Left, r.Rect.Right, r.Color});
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    const TRect area = grid_->CellArea();
+    // The lines the options ask for, each pixel of width one line.
+    const auto expected = [&](TGridOptions options, int width) {
+        std::vector<int> cols{0};
+        for (int col = 5; col < 20 && grid_->CellRect(col, 40).Left < area.Right; ++col)
+            cols.push_back(col);
+        std::vector<int> rows{0};
+        for (int row = 40; row < 100 && grid_->CellRect(5, row).Top < area.Bottom; ++row)
+            rows.push_back(row);
+        const int right = std::min(area.Right, grid_->CellRect(cols.back(), 40).Right + width);
+        const int bottom = std::min(area.Bottom, grid_->CellRect(5, rows.back()).Bottom + width);
+        const int fixedRight = grid_->CellRect(0, 40).Right + width;
+        const int fixedBottom = grid_->CellRect(5, 0).Bottom + width;
+        std::vector<TGridLine> lines;
+        const auto add = [&](bool vertical, int at, int from, int to, bool fixed) {
+            const TGridOption option = fixed ? (vertical ? goFixedVertLine : goFixedHorzLine)
+                                             : (vertical ? goVertLine : goHorzLine);
+            if (!options.Contains(option)) return;
+            for (int i = 0; i < width && at + i < (vertical ? area.Right : area.Bottom); ++i)
+                lines.push_back({vertical, at + i, from, to, fixed ? clBtnShadow : clSilver});
+        };
+        for (const int col : cols) {
+            const int x = grid_->CellRect(col, 40).Right;
+            add(true, x, 0, fixedBottom, true);
+            add(true, x, fixedBottom, bottom, col == 0);
+        }
+        for (const int row : rows) {
+            const int y = grid_->CellRect(5, row).Bottom;
+            add(false, y, 0, fixedRight, true);
+            add(false, y, fixedRight, right, row == 0);
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    const TGridOptions all{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine};
+    struct Case {
+        TGridOptions options;
+        int width;
+    };
+    for (const Case c :
+         {Case{all, 1}, Case{{goFixedVertLine, goFixedHorzLine}, 1}, Case{{goVertLine}, 1},
+          Case{{goHorzLine, goFixedVertLine}, 1}, Case{all, 2}, Case{{}, 1}, Case{all, 0}}) {
+        SCOPED_TRACE(c.width);
+        grid_->SetOptions(c.options);
+        grid_->SetGridLineWidth(c.width);
+        grid_->SetTopRow(40);
+        grid_->SetLeftCol(5);
+        const std::vector<TGridLine> lines = painted();
+        EXPECT_EQ(lines, expected(c.options, c.width));
+        for (const TGridLine& line : lines) {
+            EXPECT_LT(line.at, line.vertical ? area.Right : area.Bottom);
+            EXPECT_LE(line.to, line.vertical ? area.Bottom : area.Right);
+        }
+    }
 }
 
 // A grid of 10,000 rows scrolled to the middle paints the fixed row and the rows in view only.
