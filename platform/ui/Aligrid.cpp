@@ -166,6 +166,41 @@ bool TStringAlignGrid::HasRowFont(int row) const {
     return row >= 0 && row < RowCount() && rows_[static_cast<std::size_t>(row)].font != nullptr;
 }
 
+const TFont* TStringAlignGrid::CellFont(int col, int row) const {
+    if (HasRowFont(row)) return rows_[static_cast<std::size_t>(row)].font.get();
+    if (HasColFont(col)) return columns_[static_cast<std::size_t>(col)].font.get();
+    return nullptr;
+}
+
+// ---- painting
+
+// The text as the cell's alignment and font say; OnDrawCell follows, as for any draw grid.
+void TStringAlignGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState state) {
+    TCanvas& canvas = *Canvas();
+    canvas.SaveState();
+    if (const TFont* font = CellFont(col, row)) {
+        const TColor color = canvas.Font()->Color();
+        canvas.Font()->Assign(font);
+        if (color == clHighlightText) canvas.Font()->SetColor(color);
+    }
+    const std::string text = Cells(col, row);
+    const int width = canvas.TextWidth(text);
+    int x = rect.Left + kGridCellMargin;
+    switch (CellAlignment(col, row)) {
+        case taRightJustify:
+            x = rect.Right - kGridCellMargin - width;
+            break;
+        case taCenter:
+            x = rect.Left + (rect.Width() - width) / 2;
+            break;
+        default:
+            break;
+    }
+    canvas.TextRect(rect, x, rect.Top + kGridCellMargin, text);
+    canvas.RestoreState();
+    TDrawGrid::DrawCell(col, row, rect, state);
+}
+
 // ---- column editors
 
 TCellEditKind TStringAlignGrid::ColumnEditKind(int col) const {

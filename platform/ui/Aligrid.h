@@ -10,6 +10,9 @@
 //   (Automation Select with the value, or Alt+Down steps through them).
 // - Check cells (cekCheck): a click or Space toggles the cell between the column's checked and
 //   unchecked texts ("Y" and "N" by default); an empty cell reads unchecked. No editor opens.
+// - Painting: each cell's text stands as CellAlignment says (kGridCellMargin from the left or
+//   right edge, or centred), in its row's font, else its column's, else the grid's; the
+//   selection keeps its highlight colour.
 // - Hints: HintAt(x, y) is the hint a user sees over a cell: the cell's hint (else the grid's),
 //   passed through OnShowHintCell, which may change it or hide it.
 #pragma once
@@ -81,6 +84,7 @@ protected:
     bool CellAction(bool byMouse) override;
     // Check cells open no editor.
     bool CanEditShow() const override;
+    void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;
     void SizeChanged() override;
     void RowInserted(int row) override;
     void RowDeleted(int row) override;
@@ -110,6 +114,8 @@ private:
     TCellExtra& ExtraRef(int col, int row);
     const TCellExtra* ExtraAt(int col, int row) const;
     void PickNext();
+    // The row's font, else the column's; null for the grid's own.
+    const TFont* CellFont(int col, int row) const;
 
     TAlignment alignment_ = taLeftJustify;
     bool showCellHints_ = true;

@@ -50,7 +50,9 @@ void TCustomGrid::Paint() {
         option.Rect = current;
         option.Focused = true;
         canvas.DrawStyle(option);
-        if (editing_) canvas.TextRect(current, current.Left + 2, current.Top + 2, editor_.Text());
+        if (editing_)
+            canvas.TextRect(current, current.Left + kGridCellMargin, current.Top + kGridCellMargin,
+                            editor_.Text());
     }
     canvas.RestoreState();
     const TScrollBarInfo vert = VertScrollBar();

@@ -61,6 +61,9 @@ struct TGridRect {
     friend bool operator==(const TGridRect&, const TGridRect&) = default;
 };
 
+// The space between a cell's edge and its text.
+constexpr int kGridCellMargin = 2;
+
 KV_EVENT(TSelectCellEvent, void(TObject* Sender, int ACol, int ARow, bool& CanSelect));
 KV_EVENT(TDrawCellEvent,
          void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State));

@@ -176,7 +176,8 @@ void TStringGrid::SetEditText(int col, int row, const std::string& value) {
 }
 
 void TStringGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState state) {
-    Canvas()->TextRect(rect, rect.Left + 2, rect.Top + 2, Cells(col, row));
+    Canvas()->TextRect(rect, rect.Left + kGridCellMargin, rect.Top + kGridCellMargin,
+                       Cells(col, row));
     TDrawGrid::DrawCell(col, row, rect, state);
 }
 

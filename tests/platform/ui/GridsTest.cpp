@@ -289,6 +289,65 @@ TEST_F(GridsTest, AlignmentOfCellRowColumnAndGrid) {
     EXPECT_EQ(grid.ColFont(9), nullptr);
 }
 
+// Each cell's text stands as its alignment says, a margin in from the left or right edge or
+// centred, in its row's font over its column's; the highlighted selection keeps its colour.
+TEST_F(GridsTest, AnAlignedGridPaintsEachCellWithItsAlignmentAndFont) {
+    TStringAlignGrid& grid = *form_->grReceive;
+    for (int col = 0; col < 5; ++col)
+        grid.SetCells(col, 1, "v" + IntToStr(col));
+    grid.SetAlignCol(1, taRightJustify);
+    grid.SetAlignCol(2, taRightJustify);
+    grid.SetAlignCell(2, 1, taCenter);
+    grid.SetAlignRow(0, taCenter);
+    grid.ColFont(0)->SetName("SimSun");
+    grid.ColFont(3)->SetName("SimSun");
+    grid.ColFont(3)->SetStyle({fsBold});
+    grid.RowFont(0)->SetName("Courier New");
+    grid.SetCells(3, 0, "head");
+    grid.Canvas()->ClearRecords();
+    TPaintAccess::Run(grid);
+    const auto textOf = [&](const std::string& text) {
+        for (const TCanvasRecord& record : grid.Canvas()->Records())
+            if (record.Kind == TCanvasRecord::TKind::Text && record.Text == text) return record;
+        ADD_FAILURE() << text << " not painted";
+        return TCanvasRecord{};
+    };
+    struct Case {
+        int col;
+        int row;
+        std::string text;
+        TAlignment alignment;
+        std::string font;
+    };
+    const std::string plain = grid.Font()->Name();
+    for (const Case& c :
+         {Case{0, 1, "v0", taLeftJustify, "SimSun"}, Case{1, 1, "v1", taRightJustify, plain},
+          Case{2, 1, "v2", taCenter, plain}, Case{3, 1, "v3", taLeftJustify, "SimSun"},
+          Case{4, 1, "v4", taLeftJustify, plain}, Case{3, 0, "head", taCenter, "Courier New"}}) {
+        SCOPED_TRACE(c.text);
+        const TCanvasRecord record = textOf(c.text);
+        const TRect cell = grid.CellRect(c.col, c.row);
+        const int width = grid.Canvas()->TextWidth(c.text);
+        EXPECT_EQ(record.Rect.Right - record.Rect.Left, width) << "not cut";
+        switch (c.alignment) {
+            case taLeftJustify:
+                EXPECT_EQ(record.Rect.Left, cell.Left + kGridCellMargin);
+                break;
+            case taRightJustify:
+                EXPECT_EQ(record.Rect.Right, cell.Right - kGridCellMargin);
+                break;
+            case taCenter:
+                EXPECT_EQ(record.Rect.Left, cell.Left + (cell.Width() - width) / 2);
+                break;
+        }
+        EXPECT_EQ(record.FontName, c.font);
+    }
+    EXPECT_TRUE(textOf("v3").FontStyle.Contains(fsBold));
+    EXPECT_EQ(textOf("v0").Color, clHighlightText) << "the current cell stays highlighted";
+    EXPECT_EQ(textOf("v1").Color, grid.Font()->Color());
+    EXPECT_EQ(grid.Canvas()->Font()->Name(), plain) << "a cell's font does not stay";
+}
+
 // Rows get their cells only when one is set: growing a row at a time, dropping columns and
 // rows, and inserting rows must still show every cell where it was put.
 TEST_F(GridsTest, CellsSurviveGrowingRowByRowAndGoWithTheirColumnOrRow) {
