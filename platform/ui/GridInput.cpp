@@ -215,4 +215,17 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
     if (!life.expired()) TCustomControl::MouseDown(button, shift, x, y);
 }
 
+// While the thumb of a scroll bar is dragged (the capture brings the moves), the grid scrolls
+// with it; a drag whose capture went elsewhere is over.
+void TCustomGrid::MouseMove(TShiftState shift, int x, int y) {
+    if (thumbDrag_.Active() && GetCaptureControl() != this) thumbDrag_.End();
+    if (thumbDrag_.Active()) ScrollBarTo(thumbDrag_.Vertical(), thumbDrag_.Position(Point(x, y)));
+    TCustomControl::MouseMove(shift, x, y);
+}
+
+void TCustomGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == mbLeft) thumbDrag_.End();
+    TCustomControl::MouseUp(button, shift, x, y);
+}
+
 }  // namespace kv

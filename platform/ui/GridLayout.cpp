@@ -155,20 +155,27 @@ bool TCustomGrid::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePo
     return topRow_ != oldTop || leftCol_ != oldLeft;
 }
 
-// A click on a bar's arrows or track scrolls; the corner between two bars takes the click too.
+// A click on a bar's arrows or track scrolls, a press on its thumb starts dragging it; the corner
+// between two bars takes the click too.
 bool TCustomGrid::ScrollBarClick(int x, int y) {
     const TScrollBarInfo vert = VertScrollBar();
     const TScrollBarInfo horz = HorzScrollBar();
-    if (const TScrollHit hit = vert.HitTest(Point(x, y)); hit != TScrollHit::None) {
-        SetTopRow(vert.Target(hit));
-        return true;
-    }
-    if (const TScrollHit hit = horz.HitTest(Point(x, y)); hit != TScrollHit::None) {
-        SetLeftCol(horz.Target(hit));
+    for (const TScrollBarInfo& bar : {vert, horz}) {
+        const TScrollHit hit = bar.HitTest(Point(x, y));
+        if (hit == TScrollHit::None) continue;
+        if (!thumbDrag_.Start(bar, Point(x, y))) ScrollBarTo(bar.Vertical, bar.Target(hit));
         return true;
     }
     const TRect area = CellArea();
     return (vert.Visible && x >= area.Right) || (horz.Visible && y >= area.Bottom);
+}
+
+void TCustomGrid::ScrollBarTo(bool vertical, int position) {
+    if (vertical) {
+        SetTopRow(position);
+    } else {
+        SetLeftCol(position);
+    }
 }
 
 // ---- cells

@@ -15,7 +15,8 @@
 //   non-fixed row and column shown. Moving the current cell (keys, code) scrolls it into view;
 //   the wheel scrolls kWheelLines rows a notch (columns with Shift); a scroll bar (16 pixels)
 //   stands at the right or bottom edge while the cells do not fit, and the cells' area shrinks
-//   by it. Painting and hit testing touch only the cells in view.
+//   by it; dragging its thumb scrolls in proportion. Painting and hit testing touch only the cells
+//   in view.
 // Errors raise EInvalidGridOperation ("Fixed row count must be less than row count").
 #pragma once
 
@@ -148,6 +149,8 @@ public:
     void DefaultKeyPress(char& key) override;
     void InputMethodText(const std::string& text) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void Loaded() override;
 
     TSelectCellEvent OnSelectCell;
@@ -215,6 +218,8 @@ private:
     void SetTopLeft(int col, int row);
     void ClampTopLeft();
     bool ScrollBarClick(int x, int y);
+    // Scrolls the rows (vertical) or the columns to a scroll bar's position.
+    void ScrollBarTo(bool vertical, int position);
     // The last row and column partly in view.
     int LastVisibleRow() const;
     int LastVisibleCol() const;
@@ -229,6 +234,7 @@ private:
     int topRow_ = 1;
     int leftCol_ = 1;
     int wheelPending_ = 0;
+    TScrollDrag thumbDrag_;
     TGridOptions options_ = {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine,
                              goRangeSelect};
     int col_ = 1;

@@ -20,7 +20,8 @@
 //   columns (horizontally: its items flow down, then into the next column); the report's
 //   header stays put. Moving the focused item by keys scrolls it into view; the wheel scrolls
 //   kWheelLines lines a notch; a scroll bar (16 pixels) stands while the items do not fit, and
-//   the items' area shrinks by it. Painting and hit testing touch only the items in view.
+//   the items' area shrinks by it; dragging its thumb scrolls in proportion. Painting and hit
+//   testing touch only the items in view.
 #pragma once
 
 #include <functional>
@@ -309,6 +310,8 @@ public:
     void DefaultKeyPress(char& key) override;
     void InputMethodText(const std::string& text) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
     TLVChangeEvent OnChange;
     TLVChangingEvent OnChanging;
@@ -425,6 +428,7 @@ private:
     TEditKeys editKeys_{*this, editor_};
     int scrollLine_ = 0;  // clamped to the lines that can scroll when read
     int wheelPending_ = 0;
+    TScrollDrag thumbDrag_;
     mutable int widest_ = -1;  // WidestCaption, -1 when out of date
     bool sorting_ = false;
     bool destroying_ = false;

@@ -32,6 +32,19 @@ void TCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x, i
     if (!life.expired()) TCustomControl::MouseDown(button, shift, x, y);
 }
 
+// While the scroll bar's thumb is dragged (the capture brings the moves), the view scrolls with
+// it; a drag whose capture went elsewhere is over.
+void TCustomListView::MouseMove(TShiftState shift, int x, int y) {
+    if (thumbDrag_.Active() && GetCaptureControl() != this) thumbDrag_.End();
+    if (thumbDrag_.Active()) ScrollTo(thumbDrag_.Position(Point(x, y)));
+    TCustomControl::MouseMove(shift, x, y);
+}
+
+void TCustomListView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == mbLeft) thumbDrag_.End();
+    TCustomControl::MouseUp(button, shift, x, y);
+}
+
 void TCustomListView::ColClick(TListColumn* column) {
     OnColumnClick(this, column);
 }

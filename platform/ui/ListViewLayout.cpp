@@ -235,7 +235,7 @@ bool TCustomListView::ScrollBarClick(int x, int y) {
     const TScrollBarInfo bar = ScrollBar();
     const TScrollHit hit = bar.HitTest(Point(x, y));
     if (hit == TScrollHit::None) return false;
-    ScrollTo(bar.Target(hit));
+    if (!thumbDrag_.Start(bar, Point(x, y))) ScrollTo(bar.Target(hit));
     return true;
 }
 

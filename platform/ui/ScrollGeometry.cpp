@@ -62,6 +62,30 @@ int TScrollBarInfo::Target(TScrollHit hit) const {
     }
 }
 
+bool TScrollDrag::Start(const TScrollBarInfo& bar, TPoint point) {
+    active_ = bar.HitTest(point) == TScrollHit::Thumb;
+    if (active_) {
+        bar_ = bar;
+        start_ = point;
+    }
+    return active_;
+}
+
+int TScrollDrag::Position(TPoint point) const {
+    const TRect thumb = bar_.Thumb();
+    const int length = bar_.Vertical ? bar_.Rect.Height() : bar_.Rect.Width();
+    const int room = length - 2 * kScrollBarSize - (bar_.Vertical ? thumb.Height() : thumb.Width());
+    const int range = std::max(bar_.Max - bar_.Min + 1, 1);
+    const int steps = std::max(range - std::clamp(bar_.Page, 1, range), 0);
+    if (room <= 0 || steps == 0) return bar_.Position;
+    const long long travel = bar_.Vertical ? point.Y - start_.Y : point.X - start_.X;
+    // Rounded to the nearest position, away from zero at halves, in both directions alike.
+    const long long scaled = travel * steps;
+    const long long moved = (scaled + (scaled < 0 ? -room / 2 : room / 2)) / room;
+    const long long position = bar_.Position + moved;
+    return static_cast<int>(std::clamp<long long>(position, bar_.Min, bar_.Min + steps));
+}
+
 void PaintScrollBar(TCanvas& canvas, const TScrollBarInfo& bar, bool enabled) {
     if (bar.Visible) canvas.DrawStyle(bar.Style(enabled));
 }

@@ -3,7 +3,9 @@
 // TStyleElement::ScrollBar piece; the control's own area for its contents shrinks by the bar.
 //
 // A bar has a square arrow button at each end; the track between them holds the thumb, whose
-// length shows the page (at least kMinThumb) and whose place shows the position.
+// length shows the page (at least kMinThumb) and whose place shows the position. Dragging the
+// thumb (TScrollDrag) scrolls in proportion: the thumb's travel over the track's free room is
+// the position's travel over the positions that can show first.
 #pragma once
 
 #include "platform/ui/Graphics.h"
@@ -36,6 +38,27 @@ struct TScrollBarInfo {
     TScrollHit HitTest(TPoint point) const;
     // The position a hit asks for (not clamped).
     int Target(TScrollHit hit) const;
+};
+
+// A drag of a bar's thumb, from the press on the thumb to the release. The control keeps one,
+// starts it from its MouseDown, asks it for the position on each MouseMove (the mouse capture
+// keeps the moves coming also outside the control) and ends it on MouseUp.
+class TScrollDrag {
+public:
+    // Starts a drag when point lies on the bar's thumb; true when it did.
+    bool Start(const TScrollBarInfo& bar, TPoint point);
+    bool Active() const { return active_; }
+    // Which bar is dragged (meaningful while Active).
+    bool Vertical() const { return bar_.Vertical; }
+    // The position the mouse at point asks for: the start position moved in proportion to the
+    // mouse's travel along the bar, clamped to Min..Max - Page + 1.
+    int Position(TPoint point) const;
+    void End() { active_ = false; }
+
+private:
+    TScrollBarInfo bar_;  // the bar as it stood when the drag started
+    TPoint start_;
+    bool active_ = false;
 };
 
 // Draws the bar (nothing when it is not visible).

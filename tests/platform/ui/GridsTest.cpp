@@ -698,6 +698,55 @@ TEST_F(GridScrollTest, GridLinesLieAtTheCellBoundariesInView) {
     }
 }
 
+// Dragging a bar's thumb scrolls in proportion to the mouse's travel over the track's free
+// room, clamped at both ends; the capture brings the moves from beyond the grid, and the
+// release ends the drag.
+TEST_F(GridScrollTest, DraggingTheThumbScrollsInProportionUntilTheRelease) {
+    for (const bool vertical : {true, false}) {
+        SCOPED_TRACE(vertical);
+        const TScrollBarInfo bar = vertical ? grid_->VertScrollBar() : grid_->HorzScrollBar();
+        ASSERT_TRUE(bar.Visible);
+        const auto first = [&] { return vertical ? grid_->TopRow() : grid_->LeftCol(); };
+        const int last = vertical ? 100 - grid_->VisibleRowCount() : 20 - grid_->VisibleColCount();
+        const TRect thumb = bar.Thumb();
+        const int room =
+            (vertical ? bar.Rect.Height() - thumb.Height() : bar.Rect.Width() - thumb.Width()) -
+            2 * kScrollBarSize;
+        ASSERT_GT(room, 0);
+        const TPoint start = Point(thumb.Left + 3, thumb.Top + 3);
+        const auto along = [&](int travel) {
+            return vertical ? Point(start.X, start.Y + travel) : Point(start.X + travel, start.Y);
+        };
+        ASSERT_TRUE(TInput::MouseDown(*grid_, mbLeft, {}, start.X, start.Y));
+        EXPECT_EQ(first(), 1) << "a press on the thumb scrolls nothing";
+        int before = first();
+        for (int travel = 1; travel <= room; travel += 7) {
+            const TPoint at = along(travel);
+            TInput::MouseMove(*grid_, {ssLeft}, at.X, at.Y);
+            EXPECT_EQ(first(), 1 + (travel * (last - 1) + room / 2) / room) << travel;
+            EXPECT_GE(first(), before) << "the drag goes one way";
+            before = first();
+        }
+        // Moves given to the form beyond the grid reach the grid through the capture.
+        const TPoint beyond = form_->ScreenToClient(grid_->ClientToScreen(along(room * 3)));
+        TInput::MouseMoveAt(*form_, {ssLeft}, beyond.X, beyond.Y);
+        EXPECT_EQ(first(), last) << "clamped at the end";
+        TInput::MouseMove(*grid_, {ssLeft}, along(room / 2).X, along(room / 2).Y);
+        EXPECT_NEAR(first(), 1 + (last - 1) / 2, 1);
+        TInput::MouseMove(*grid_, {ssLeft}, along(-room * 2).X, along(-room * 2).Y);
+        EXPECT_EQ(first(), 1) << "clamped at the start";
+        TInput::MouseMove(*grid_, {ssLeft}, along(room / 4).X, along(room / 4).Y);
+        const int dropped = first();
+        TInput::MouseUp(*grid_, mbLeft, {}, along(room / 4).X, along(room / 4).Y);
+        TInput::MouseMove(*grid_, {}, along(room).X, along(room).Y);
+        EXPECT_EQ(first(), dropped) << "the release ends the drag";
+        EXPECT_EQ(grid_->Col(), 1) << "the drag picks no cell";
+        EXPECT_EQ(grid_->Row(), 1);
+        grid_->SetTopRow(1);
+        grid_->SetLeftCol(1);
+    }
+}
+
 // A grid of 10,000 rows scrolled to the middle paints the fixed row and the rows in view only.
 TEST_F(GridsTest, ALongGridPaintsOnlyTheRowsInView) {
     TStringGrid grid(nullptr);

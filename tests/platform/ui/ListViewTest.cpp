@@ -540,6 +540,43 @@ TEST_F(ListViewScrollTest, TheWheelAndTheScrollBarScroll) {
     EXPECT_TRUE(InView(153));
 }
 
+// Dragging the thumb scrolls the rows (report) or the columns (list style) with the mouse,
+// clamped at both ends, until the release.
+TEST_F(ListViewScrollTest, DraggingTheThumbScrollsUntilTheRelease) {
+    for (const TViewStyle style : {vsReport, vsList}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        lv_->SetViewStyle(style);
+        const TScrollBarInfo bar = lv_->ScrollBar();
+        ASSERT_TRUE(bar.Visible);
+        const TRect thumb = bar.Thumb();
+        const int length = bar.Vertical ? bar.Rect.Height() : bar.Rect.Width();
+        const int room =
+            length - 2 * kScrollBarSize - (bar.Vertical ? thumb.Height() : thumb.Width());
+        const int last = bar.Max - bar.Page + 1;
+        ASSERT_GT(last, 1);
+        const TPoint start = Point(thumb.Left + 2, thumb.Top + 2);
+        const auto along = [&](int travel) {
+            return bar.Vertical ? Point(start.X, start.Y + travel)
+                                : Point(start.X + travel, start.Y);
+        };
+        TInput::MouseDown(*lv_, mbLeft, {}, start.X, start.Y);
+        const TPoint half = along(room / 2);
+        TInput::MouseMove(*lv_, {ssLeft}, half.X, half.Y);
+        EXPECT_NEAR(lv_->ScrollPosition(), last / 2, 1);
+        const TPoint far = along(room * 4);
+        TInput::MouseMove(*lv_, {ssLeft}, far.X, far.Y);
+        EXPECT_EQ(lv_->ScrollPosition(), last);
+        EXPECT_TRUE(InView(lv_->Items()->Count() - 1));
+        const TPoint back = along(-room);
+        TInput::MouseMove(*lv_, {ssLeft}, back.X, back.Y);
+        EXPECT_EQ(lv_->ScrollPosition(), 0);
+        TInput::MouseUp(*lv_, mbLeft, {}, back.X, back.Y);
+        TInput::MouseMove(*lv_, {}, far.X, far.Y);
+        EXPECT_EQ(lv_->ScrollPosition(), 0) << "the release ends the drag";
+        EXPECT_EQ(lv_->SelCount(), 0) << "the drag selects nothing";
+    }
+}
+
 // After scrolling, in every style, each point of the items' area names the item whose
 // rectangle holds it, and a click there selects that item.
 TEST_F(ListViewScrollTest, ItemRectGetItemAtAndClicksAgreeAfterScrolling) {
