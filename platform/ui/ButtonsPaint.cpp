@@ -55,8 +55,8 @@ void TSpeedButton::Paint() {
     const int offset = sunk ? 1 : 0;
     glyph_.Draw(canvas, placed.Glyph.X + offset, placed.Glyph.Y + offset, state);
     if (!caption.empty())
-        DrawControlText(canvas, placed.Caption.X + offset, placed.Caption.Y + offset, caption,
-                        state != bsDisabled);
+        DrawAccelText(canvas, placed.Caption.X + offset, placed.Caption.Y + offset, Caption(),
+                      state != bsDisabled);
 }
 
 void TBitBtn::Paint() {
@@ -70,8 +70,8 @@ void TBitBtn::Paint() {
     const int offset = Pressed() ? 1 : 0;
     glyph_.Draw(canvas, placed.Glyph.X + offset, placed.Glyph.Y + offset, state);
     if (!caption.empty())
-        DrawControlText(canvas, placed.Caption.X + offset, placed.Caption.Y + offset, caption,
-                        state != bsDisabled);
+        DrawAccelText(canvas, placed.Caption.X + offset, placed.Caption.Y + offset, Caption(),
+                      state != bsDisabled);
     if (Focused()) {
         const TRect r = ClientRect();
         canvas.DrawFocusRect(Rect(r.Left + 4, r.Top + 4, r.Right - 4, r.Bottom - 4));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/BitmapDevice.h"
@@ -424,6 +425,57 @@ void DrawControlText(TCanvas& canvas, int x, int y, const std::string& text, boo
         return;
     }
     canvas.TextOut(x, y, text);
+}
+
+TAccelText ParseAccelText(std::string_view caption) {
+    TAccelText result;
+    bool marked = false;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] != '&') {
+            result.Text += caption[i];
+            continue;
+        }
+        if (i + 1 >= caption.size()) break;  // a trailing "&" marks nothing and is not shown
+        if (caption[i + 1] == '&') {
+            result.Text += '&';
+            ++i;
+            continue;
+        }
+        if (marked) continue;
+        marked = true;
+        // The whole UTF-8 sequence of the marked character.
+        const auto lead = static_cast<unsigned char>(caption[i + 1]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        length = std::min(length, caption.size() - (i + 1));
+        result.Accel = result.Text.size();
+        result.AccelLength = length;
+    }
+    return result;
+}
+
+void DrawAccelText(TCanvas& canvas, int x, int y, std::string_view caption, bool enabled) {
+    const TAccelText shown = ParseAccelText(caption);
+    DrawControlText(canvas, x, y, shown.Text, enabled);
+    if (shown.AccelLength == 0) return;
+    const std::string_view text = shown.Text;
+    const int left = x + canvas.TextWidth(text.substr(0, shown.Accel));
+    const int right = left + canvas.TextWidth(text.substr(shown.Accel, shown.AccelLength));
+    const int bottom = y + canvas.TextHeight(text) - 1;
+    const auto underline = [&](int dx, TColor color) {
+        canvas.Pen()->SetStyle(psSolid);
+        canvas.Pen()->SetWidth(1);
+        canvas.Pen()->SetColor(color);
+        canvas.MoveTo(left + dx, bottom + dx);
+        canvas.LineTo(right + dx, bottom + dx);
+    };
+    canvas.SaveState();  // the caller's pen stays as it was
+    if (enabled) {
+        underline(0, canvas.Font()->Color());
+    } else {
+        underline(1, clBtnHighlight);
+        underline(0, clGrayText);
+    }
+    canvas.RestoreState();
 }
 
 }  // namespace kv

@@ -214,4 +214,21 @@ void Frame3D(TCanvas& canvas, const TRect& rect, TColor topLeft, TColor bottomRi
 // clear and the font's colour changes only for the disabled text.
 void DrawControlText(TCanvas& canvas, int x, int y, const std::string& text, bool enabled);
 
+// A caption with accelerator marks, as controls show it: a single "&" marks the character after
+// it and is not shown, "&&" shows one "&". Text is what shows; the first marked character
+// (the one the accelerator key matches) takes the bytes [Accel, Accel + AccelLength) of Text,
+// AccelLength 0 when there is none.
+struct TAccelText {
+    std::string Text;
+    std::size_t Accel = 0;
+    std::size_t AccelLength = 0;
+};
+TAccelText ParseAccelText(std::string_view caption);
+
+// DrawControlText for a caption with accelerator marks (labels, buttons, check and radio
+// boxes, group boxes, tabs): draws the shown text with a line under the marked character's
+// extent, on the last row of the text's line, in the text's colour (embossed with it when
+// disabled). Callers measure the caption as StripHotkey shows it.
+void DrawAccelText(TCanvas& canvas, int x, int y, std::string_view caption, bool enabled);
+
 }  // namespace kv

@@ -52,8 +52,9 @@ void TCustomTabControl::DrawTab(int tabIndex, const TRect& rect, bool active) {
     if (active) canvas.Font()->SetStyle(canvas.Font()->Style() + TFontStyles{fsBold});
     const std::string caption = StripHotkey(TabCaption(tabIndex));
     const TSize size = canvas.TextExtent(caption);
-    DrawControlText(canvas, rect.Left + (rect.Width() - size.cx) / 2,
-                    rect.Top + (rect.Height() - size.cy) / 2, caption, EffectiveEnabled());
+    DrawAccelText(canvas, rect.Left + (rect.Width() - size.cx) / 2,
+                  rect.Top + (rect.Height() - size.cy) / 2, TabCaption(tabIndex),
+                  EffectiveEnabled());
     canvas.RestoreState();
 }
 

@@ -45,8 +45,10 @@ std::vector<std::string> SplitLines(const std::string& text) {
     }
 }
 
-// Greedy word wrap: breaks after blanks, or anywhere in a word that does not fit alone.
-std::vector<std::string> Wrap(const TCanvas& canvas, const std::string& line, int width) {
+// Greedy word wrap: breaks after blanks, or anywhere in a word that does not fit alone. With
+// accel the "&" marks stay in the lines and are measured as they show.
+std::vector<std::string> Wrap(const TCanvas& canvas, const std::string& line, int width,
+                              bool accel) {
     std::vector<std::string> out;
     std::string current;
     std::size_t i = 0;
@@ -54,7 +56,8 @@ std::vector<std::string> Wrap(const TCanvas& canvas, const std::string& line, in
         std::size_t end = line.find(' ', i);
         end = end == std::string::npos ? line.size() : end + 1;
         const std::string word = line.substr(i, end - i);
-        if (!current.empty() && canvas.TextWidth(current + word) > width) {
+        const std::string joined = current + word;
+        if (!current.empty() && canvas.TextWidth(accel ? StripHotkey(joined) : joined) > width) {
             out.push_back(current);
             current.clear();
         }
@@ -144,12 +147,15 @@ void TCustomLabel::SetWordWrap(bool value) {
 }
 
 std::string TCustomLabel::DisplayText() const {
-    const std::string caption = Caption();
-    return showAccelChar_ ? StripHotkey(caption) : caption;
+    return Shown(Caption());
+}
+
+std::string TCustomLabel::Shown(const std::string& text) const {
+    return showAccelChar_ ? StripHotkey(text) : text;
 }
 
 std::vector<std::string> TCustomLabel::Lines() const {
-    std::string text = DisplayText();
+    std::string text = Caption();
     if (text.empty()) text = " ";  // an empty label keeps the height of one line
     std::vector<std::string> lines;
     for (const std::string& line : SplitLines(text)) {
@@ -157,7 +163,7 @@ std::vector<std::string> TCustomLabel::Lines() const {
             lines.push_back(line);
             continue;
         }
-        for (std::string& part : Wrap(*Canvas(), line, Width()))
+        for (std::string& part : Wrap(*Canvas(), line, Width(), showAccelChar_))
             lines.push_back(std::move(part));
     }
     return lines;
@@ -168,7 +174,7 @@ void TCustomLabel::AdjustBounds() {
     int width = 0;
     int height = 0;
     for (const std::string& line : Lines()) {
-        const TSize size = Canvas()->TextExtent(line);
+        const TSize size = Canvas()->TextExtent(Shown(line));
         width = std::max(width, size.cx);
         height += size.cy;
     }
@@ -190,17 +196,24 @@ void TCustomLabel::Paint() {
     std::vector<TSize> sizes;
     int height = 0;
     for (const std::string& line : lines) {
-        sizes.push_back(canvas.TextExtent(line));
+        sizes.push_back(canvas.TextExtent(Shown(line)));
         height += sizes.back().cy;
     }
     int y = 0;
     if (layout_ == tlCenter) y = (Height() - height) / 2;
     if (layout_ == tlBottom) y = Height() - height;
+    bool marked = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         int x = 0;
         if (alignment_ == taRightJustify) x = Width() - sizes[i].cx;
         if (alignment_ == taCenter) x = (Width() - sizes[i].cx) / 2;
-        DrawControlText(canvas, x, y, lines[i], EffectiveEnabled());
+        // Only the caption's first mark is underlined, as only it answers the key.
+        if (showAccelChar_ && !marked) {
+            DrawAccelText(canvas, x, y, lines[i], EffectiveEnabled());
+            marked = ParseAccelText(lines[i]).AccelLength > 0;
+        } else {
+            DrawControlText(canvas, x, y, Shown(lines[i]), EffectiveEnabled());
+        }
         y += sizes[i].cy;
     }
 }

@@ -85,12 +85,16 @@ public:
     void Loaded() override;
 
 protected:
-    // The text (aligned, wrapped, "&" stripped; embossed when disabled) on the label's colour
+    // The text (aligned, wrapped, with ShowAccelChar the "&" marks left out and the marked
+    // character underlined; embossed when disabled) on the label's colour
     // unless Transparent.
     void Paint() override;
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    // A line of the caption as it shows (without "&" marks with ShowAccelChar).
+    std::string Shown(const std::string& text) const;
+    // The caption's lines, wrapped, still with their "&" marks.
     std::vector<std::string> Lines() const;
 
     TAlignment alignment_ = taLeftJustify;

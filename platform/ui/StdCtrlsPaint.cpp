@@ -53,8 +53,8 @@ void TButton::Paint() {
     const std::string caption = StripHotkey(Caption());
     const TSize size = canvas.TextExtent(caption);
     const int offset = pressed_ ? 1 : 0;
-    DrawControlText(canvas, (Width() - size.cx) / 2 + offset, (Height() - size.cy) / 2 + offset,
-                    caption, EffectiveEnabled());
+    DrawAccelText(canvas, (Width() - size.cx) / 2 + offset, (Height() - size.cy) / 2 + offset,
+                  Caption(), EffectiveEnabled());
     if (Focused()) canvas.DrawFocusRect(Inset(ClientRect(), 4));
 }
 
@@ -81,7 +81,7 @@ void TButtonControl::PaintMark(TStyleElement mark, TAlignment alignment, bool ch
     const TSize size = canvas.TextExtent(caption);
     const int x = textLeft ? markLeft - kMarkGap - size.cx : kMarkSize + kMarkGap;
     const int y = (Height() - size.cy) / 2;
-    DrawControlText(canvas, x, y, caption, EffectiveEnabled());
+    DrawAccelText(canvas, x, y, Caption(), EffectiveEnabled());
     if (Focused()) canvas.DrawFocusRect(Rect(x - 1, y, x + size.cx + 1, y + size.cy));
 }
 
@@ -114,7 +114,7 @@ void TCustomGroupBox::Paint() {
     // The caption interrupts the frame's top edge.
     canvas.Brush()->SetColor(Color());
     canvas.FillRect(Bounds(6, 0, size.cx + 4, size.cy));
-    DrawControlText(canvas, 8, 0, caption, EffectiveEnabled());
+    DrawAccelText(canvas, 8, 0, Caption(), EffectiveEnabled());
 }
 
 }  // namespace kv

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/SysUtils.h"
 #include "platform/ui/BitmapDevice.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
@@ -472,6 +473,111 @@ TEST_F(PaintTest, AGroupBoxKeepsItsCaptionClearOfAlignedChildren) {
     });
     ASSERT_NE(childFill, records.end());
     EXPECT_GE(childFill->Rect.Top, text->Rect.Bottom) << "the child's paint leaves the caption";
+}
+
+// ---- accelerator characters
+
+// Every captioned control draws its caption without the "&" marks and underlines the marked
+// character: a line on the last row of the text, under that character's extent, in the text's
+// colour; "&&" is a literal "&" and marks nothing.
+TEST_F(PaintTest, CaptionsUnderlineTheirAcceleratorCharacter) {
+    struct Case {
+        const char* caption;
+        std::string shown;
+        std::string before;  // the shown text before the marked character
+        std::string marked;  // "" when nothing is underlined
+        std::function<TControl*(const char*)> make;
+    };
+    int made = 0;
+    const auto named = [&](const char* kind) { return std::string(kind) + IntToStr(++made); };
+    const auto label = [&](const char* caption) -> TControl* {
+        auto* control = Make<TLabel>(*form, *form, named("lbl"));
+        control->SetCaption(caption);
+        return control;
+    };
+    const auto captioned = [&]<typename T>(const char* caption) -> TControl* {
+        auto* control = Make<T>(*form, *form, named("ctl"));
+        control->SetBounds(0, 0, 150, 40);
+        control->SetCaption(caption);
+        return control;
+    };
+    const std::vector<Case> cases = {
+        {"&Name", "Name", "", "N", label},
+        {"Fish && &Chips", "Fish & Chips", "Fish & ", "C", label},
+        {"A&&B", "A&B", "", "", label},
+        {"&客户", "客户", "", "客", label},
+        {"Ca&ncel", "Cancel", "Ca", "n",
+         [&](const char* c) { return captioned.operator()<TButton>(c); }},
+        {"&Print", "Print", "", "P",
+         [&](const char* c) { return captioned.operator()<TCheckBox>(c); }},
+        {"Ne&w", "New", "Ne", "w",
+         [&](const char* c) { return captioned.operator()<TRadioButton>(c); }},
+        {"&Options", "Options", "", "O",
+         [&](const char* c) { return captioned.operator()<TGroupBox>(c); }},
+        {"&Save", "Save", "", "S",
+         [&](const char* c) { return captioned.operator()<TSpeedButton>(c); }},
+        {"&Go", "Go", "", "G", [&](const char* c) { return captioned.operator()<TBitBtn>(c); }},
+        {"&First", "First", "", "F",
+         [&](const char* c) -> TControl* {
+             auto* pages = Make<TPageControl>(*form, *form, named("pc"));
+             auto* sheet = NewObject<TTabSheet>(form);
+             sheet->SetPageControl(pages);
+             sheet->SetCaption(c);
+             return pages;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        TControl* control = c.make(c.caption);
+        const Records records = Painted(*control);
+        const TCanvasRecord* text = FindText(records, c.shown);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(FindText(records, c.caption), nullptr);
+        std::vector<TCanvasRecord> underlines;
+        for (const TCanvasRecord& r : records)
+            if (r.Kind == Kind::Line && r.Rect.Top == r.Rect.Bottom &&
+                r.Rect.Top == text->Rect.Bottom - 1)
+                underlines.push_back(r);
+        if (c.marked.empty()) {
+            EXPECT_TRUE(underlines.empty());
+            continue;
+        }
+        ASSERT_EQ(underlines.size(), 1U);
+        const int left = text->Rect.Left + control->Canvas()->TextWidth(c.before);
+        EXPECT_EQ(underlines[0].Rect.Left, left);
+        EXPECT_EQ(underlines[0].Rect.Right, left + control->Canvas()->TextWidth(c.marked));
+        EXPECT_EQ(underlines[0].Color, text->Color);
+    }
+}
+
+// Without ShowAccelChar a label shows its "&" as it is; a disabled label's underline is
+// embossed as its text is; a wrapped label measures its lines without the marks.
+TEST_F(PaintTest, ALabelsAcceleratorFollowsShowAccelCharEnablingAndWrapping) {
+    auto* label = Make<TLabel>(*form, *form, "lblAccel");
+    label->SetCaption("&Name");
+    label->SetShowAccelChar(false);
+    Records records = Painted(*label);
+    EXPECT_NE(FindText(records, "&Name"), nullptr);
+    EXPECT_EQ(Count(records, Kind::Line), 0);
+
+    label->SetShowAccelChar(true);
+    label->SetEnabled(false);
+    records = Painted(*label);
+    std::vector<TColor> colours;
+    for (const TCanvasRecord& r : records)
+        if (r.Kind == Kind::Line) colours.push_back(r.Color);
+    EXPECT_EQ(colours, (std::vector<TColor>{clBtnHighlight, clGrayText}));
+
+    // "&A&&B" shows "A&B", three characters: a label that fits them wraps nothing.
+    label->SetEnabled(true);
+    label->SetAutoSize(false);
+    label->SetCaption("&A&&B &C");
+    label->SetWordWrap(true);
+    label->SetBounds(0, 0, label->Canvas()->TextWidth("A&B "), 40);
+    records = Painted(*label);
+    EXPECT_NE(FindText(records, "A&B "), nullptr);
+    EXPECT_NE(FindText(records, "C"), nullptr);
+    EXPECT_EQ(Count(records, Kind::Line), 1) << "the first mark only";
 }
 
 // ---- the bitmap device

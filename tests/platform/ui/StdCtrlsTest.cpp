@@ -365,10 +365,11 @@ TEST_F(StdCtrlsTest, LabelPaintRecordsItsText) {
     label->SetCaption("A&B\nC");
     label->PaintTo(*label->Canvas());
     const auto& records = label->Canvas()->Records();
-    ASSERT_EQ(records.size(), 3u);
+    ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[1].Text, "AB");
-    EXPECT_EQ(records[2].Text, "C");
-    EXPECT_EQ(records[2].Rect.Top, 13);
+    EXPECT_EQ(records[2].Kind, TCanvasRecord::TKind::Line) << "the accelerator's underline";
+    EXPECT_EQ(records[3].Text, "C");
+    EXPECT_EQ(records[3].Rect.Top, 13);
 }
 
 // ---- published members
