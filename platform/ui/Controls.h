@@ -434,6 +434,10 @@ TWinControl* FindControl(HWND handle);
 bool PostMessage(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam);
 // Delivers at once to the control's WndProc and answers Result; 0 for an unknown handle.
 LRESULT SendMessage(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam);
+// A message number of the application's own, kept by name (letter case ignored) for the life of
+// the process: the same name gives the same number, from 0xC000 up to 0xFFFF; the empty name
+// (and a name beyond the range) gives 0.
+UINT RegisterWindowMessage(std::string_view name);
 
 // The control that gets every mouse message until the capture is released (the platform's
 // SetCapture): TInput captures the control a button went down on and releases on the last
