@@ -286,6 +286,7 @@ void TSelectPanel::SetEditMask(const std::string& value) {
     beginEdit_->SetText("");
     beginEdit_->SetEditMask(value);
     finalEdit_->SetEditMask(value);
+    beginEdit_->SetText("");  // a new mask may have kept the old one's literals
     emptyMaskText_ = beginEdit_->Text();
     beginEdit_->SetText(kept);
     beginEdit_->SetChangeLocked(false);
@@ -301,9 +302,22 @@ void TSelectPanel::SetColumnsAutoSize(bool value) {
     listView_->SetColumnsAutoSize(value);
 }
 
+TCheckDuplicate TSelectPanel::CheckDuplicate() const {
+    return listView_->CheckDuplicate();
+}
+
 void TSelectPanel::SetCheckDuplicate(TCheckDuplicate value) {
-    checkDuplicate_ = value;
+    listView_->SetCheckDuplicate(value);
     if (value != cd_None) SetSortListBox(true);
+    if (!IsRangeInput()) listView_->RemoveDuplicates();
+}
+
+int TSelectPanel::SortColumn() const {
+    return listView_->SortColumn();
+}
+
+bool TSelectPanel::SortAscending() const {
+    return listView_->SortAscending();
 }
 
 TStrings* TSelectPanel::ColumnCaptions() const {
@@ -371,11 +385,11 @@ void TSelectPanel::SetShowColumnHeader(bool value) {
 }
 
 bool TSelectPanel::SortListBox() const {
-    return listView_->SortType() != stNone;
+    return listView_->SortListBox();
 }
 
 void TSelectPanel::SetSortListBox(bool value) {
-    listView_->SetSortType(value ? stText : stNone);
+    listView_->SetSortListBox(value);
 }
 
 }  // namespace kv

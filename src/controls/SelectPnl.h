@@ -17,6 +17,16 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/StdCtrls.h"
 
+#if __has_include("src/controls/SelectTypes.h")
+#include "src/controls/SelectTypes.h"
+#else
+namespace kv {
+KV_ENUM(TValueType, vt_String, vt_Number, vt_Date, vt_Time, vt_Float, vt_OtherMask);
+KV_ENUM(TDateType, dt_NoneCare, dt_YYYYMMDD, dt_MMDDYYYY, dt_DDMMYYYY, dt_YYMMDD, dt_YYYMMDD);
+KV_ENUM(TCheckDuplicate, cd_None, cd_CheckCase, cd_CaseInsensitive);
+}  // namespace kv
+#endif
+
 namespace kv {
 
 class TF2Button;
@@ -25,9 +35,6 @@ class TQuilListView;
 class TSelectPanel;
 
 KV_ENUM(TSelectStyle, sp_Range, sp_Discrete, sp_UserChoice);
-KV_ENUM(TCheckDuplicate, cd_None, cd_CheckCase, cd_CaseInsensitive);
-KV_ENUM(TDateType, dt_NoneCare, dt_YYYYMMDD, dt_MMDDYYYY, dt_DDMMYYYY, dt_YYMMDD, dt_YYYMMDD);
-KV_ENUM(TValueType, vt_String, vt_Number, vt_Date, vt_Time, vt_Float, vt_OtherMask);
 
 KV_EVENT(TOpenWinClickEvent, void(TSelectPanel* SenderParent, TWinControl* Sender));
 KV_EVENT(TDeleteClickEvent, void(TObject* Sender, bool& Accept));
@@ -96,8 +103,9 @@ public:
     // Shows or hides the three lookup buttons.
     bool CanOpenWin() const { return canOpenWin_; }
     void SetCanOpenWin(bool value);
-    TCheckDuplicate CheckDuplicate() const { return checkDuplicate_; }
-    // Any rule but cd_None also keeps the list sorted.
+    TCheckDuplicate CheckDuplicate() const;
+    // Any rule but cd_None also keeps the list sorted; outside range input the list's
+    // duplicates go at once.
     void SetCheckDuplicate(TCheckDuplicate value);
     // The hints of the parts in the order ChoiceBox, BeginEdit, BeginButton, FinalEdit,
     // FinalButton, ListView, OpenWinButton, DeleteButton, ClearButton. Setting copies value
@@ -163,10 +171,8 @@ public:
     // to it counts as not entered.
     const std::string& EmptyMaskText() const { return emptyMaskText_; }
     // The list's sort column (0 the captions, n the n-th sub-item column) and direction.
-    int SortColumn() const { return sortColumn_; }
-    void SetSortColumn(int value) { sortColumn_ = value; }
-    bool SortAscending() const { return sortAscending_; }
-    void SetSortAscending(bool value) { sortAscending_ = value; }
+    int SortColumn() const;
+    bool SortAscending() const;
 
     // Places the parts for the current style (see Arrange(style)).
     void Arrange() { Arrange(style_); }
@@ -261,7 +267,6 @@ private:
     std::unique_ptr<TStringList> beginWords_;
     std::unique_ptr<TStringList> finalWords_;
     bool canOpenWin_ = true;
-    TCheckDuplicate checkDuplicate_ = cd_None;
     std::unique_ptr<TStringList> childHints_;
     std::unique_ptr<TStringList> columnCaptions_;
     TDateType dateType_ = dt_NoneCare;
@@ -280,8 +285,6 @@ private:
 
     std::string emptyMaskText_;
     bool enabledState_ = true;
-    int sortColumn_ = 0;
-    bool sortAscending_ = true;
     bool settingWords_ = false;
     mutable bool readingCaptions_ = false;
 };

@@ -182,7 +182,8 @@ void TSelectPanel::ArrangeList() {
 
 void TSelectPanel::WndProc(TMessage& message) {
     inherited::WndProc(message);
-    if (message.Msg == WM_SIZE || message.Msg == CM_FONTCHANGED) Arrange();
+    const bool built = listView_ != nullptr;  // the constructor sizes the panel before its parts
+    if (built && (message.Msg == WM_SIZE || message.Msg == CM_FONTCHANGED)) Arrange();
 }
 
 void TSelectPanel::Loaded() {

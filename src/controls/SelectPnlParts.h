@@ -47,9 +47,24 @@ public:
     bool ColumnsAutoSize() const { return columnsAutoSize_; }
     void SetColumnsAutoSize(bool value) { columnsAutoSize_ = value; }
     void ClearItems() { Items()->Clear(); }
+    TCheckDuplicate CheckDuplicate() const { return checkDuplicate_; }
+    void SetCheckDuplicate(TCheckDuplicate value) { checkDuplicate_ = value; }
+    void RemoveDuplicates() {}
+    bool SortListBox() const { return sortListBox_; }
+    void SetSortListBox(bool value) { sortListBox_ = value; }
+    int SortColumn() const { return sortColumn_; }
+    bool SortAscending() const { return sortAscending_; }
+    void SetSortOrder(int column, bool ascending) {
+        sortColumn_ = column;
+        sortAscending_ = ascending;
+    }
 
 private:
     bool columnsAutoSize_ = true;
+    TCheckDuplicate checkDuplicate_ = cd_None;
+    bool sortListBox_ = false;
+    int sortColumn_ = 0;
+    bool sortAscending_ = true;
 };
 }  // namespace kv
 #endif
