@@ -10,6 +10,9 @@
 // A library that cannot be loaded holds no pictures: buttons then show their numbers.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "platform/ui/Buttons.h"
 
 namespace kv {
@@ -24,6 +27,9 @@ public:
     virtual bool LoadBmp(TBitmap* bitmap, int index) = 0;
 };
 
+// The glyph library in the file of that name, loaded on first use; a file that cannot be loaded
+// or lacks either export holds no pictures.
+std::unique_ptr<TGlyphLibrary> OpenGlyphLibrary(const std::string& fileName);
 // The process's glyph library: the one set by SetGlyphLibrary, else the suite's file.
 TGlyphLibrary& GlyphLibrary();
 // Puts library in place of the suite's file (null: the file again); answers the one it

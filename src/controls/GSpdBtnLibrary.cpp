@@ -1,5 +1,7 @@
 // The suite's glyph library file, reached through its two exports.
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/core/Modules.h"
 #include "src/controls/GSpdBtn.h"
@@ -17,6 +19,13 @@ using TLoadBmp = bool(TBitmap*, int);
 // it, and the pictures it draws are copied into the buttons.
 class TGlyphLibraryFile : public TGlyphLibrary {
 public:
+    explicit TGlyphLibraryFile(std::string fileName) : fileName_(std::move(fileName)) {}
+    ~TGlyphLibraryFile() override {
+        if (module_ != 0) FreeLibrary(module_);
+    }
+    TGlyphLibraryFile(const TGlyphLibraryFile&) = delete;
+    TGlyphLibraryFile& operator=(const TGlyphLibraryFile&) = delete;
+
     int MaxBmpID() override {
         Load();
         return getMaxBmpID_ != nullptr ? getMaxBmpID_() : 0;
@@ -31,18 +40,22 @@ private:
     void Load() {
         if (tried_) return;
         tried_ = true;
-        const HMODULE module = LoadLibrary(kLibraryName);
+        const HMODULE module = LoadLibrary(fileName_);
         if (module == 0) return;
-        getMaxBmpID_ = GetProcAddressAs<TGetMaxBmpID>(module, "GetMaxBmpID");
-        loadBmp_ = GetProcAddressAs<TLoadBmp>(module, "LoadBmp");
-        if (getMaxBmpID_ == nullptr || loadBmp_ == nullptr) {
-            getMaxBmpID_ = nullptr;
-            loadBmp_ = nullptr;
+        auto* getMaxBmpID = GetProcAddressAs<TGetMaxBmpID>(module, "GetMaxBmpID");
+        auto* loadBmp = GetProcAddressAs<TLoadBmp>(module, "LoadBmp");
+        if (getMaxBmpID == nullptr || loadBmp == nullptr) {
             FreeLibrary(module);
+            return;
         }
+        module_ = module;
+        getMaxBmpID_ = getMaxBmpID;
+        loadBmp_ = loadBmp;
     }
 
+    std::string fileName_;
     bool tried_ = false;
+    HMODULE module_ = 0;
     TGetMaxBmpID* getMaxBmpID_ = nullptr;
     TLoadBmp* loadBmp_ = nullptr;
 };
@@ -51,9 +64,13 @@ TGlyphLibrary* replacement = nullptr;
 
 }  // namespace
 
+std::unique_ptr<TGlyphLibrary> OpenGlyphLibrary(const std::string& fileName) {
+    return std::make_unique<TGlyphLibraryFile>(fileName);
+}
+
 TGlyphLibrary& GlyphLibrary() {
     if (replacement != nullptr) return *replacement;
-    static TGlyphLibraryFile* const file = new TGlyphLibraryFile();  // used until exit
+    static TGlyphLibrary* const file = OpenGlyphLibrary(kLibraryName).release();  // until exit
     return *file;
 }
 
