@@ -100,7 +100,8 @@ void TQuilListView::PadAllRows(int subItems) {
 
 void TQuilListView::Count(TListItem* item, int delta) {
     const int columns = 1 + item->SubItems()->Count();
-    if (static_cast<int>(lengths_.size()) < columns) lengths_.resize(static_cast<std::size_t>(columns));
+    if (static_cast<int>(lengths_.size()) < columns)
+        lengths_.resize(static_cast<std::size_t>(columns));
     for (int c = 0; c < columns; ++c) {
         const int length = CodePageLength(ColumnText(item, c));
         if (length == 0) continue;
@@ -143,7 +144,7 @@ void TQuilListView::SetCheckDuplicate(TCheckDuplicate value) {
 
 bool TQuilListView::SameCaption(const TListItem* a, const TListItem* b) const {
     if (checkDuplicate_ == cd_CheckCase) return a->Caption() == b->Caption();
-    return AnsiUpperCase(a->Caption()) == AnsiUpperCase(b->Caption());
+    return AnsiCompareText(a->Caption(), b->Caption()) == 0;
 }
 
 void TQuilListView::RemoveDuplicates() {

@@ -23,14 +23,14 @@ std::string WithFirstDay(std::string_view text, TDateType dateType, std::string_
     const std::string s(text);
     const std::string separator(sign);
     switch (dateType) {
-    case dt_MMDDYYYY: {
-        const std::size_t cut = ByteOffset(s, 2);
-        return s.substr(0, cut) + separator + "01" + s.substr(cut);
-    }
-    case dt_DDMMYYYY:
-        return "01" + separator + s;
-    default:
-        return s + separator + "01";
+        case dt_MMDDYYYY: {
+            const std::size_t cut = ByteOffset(s, 2);
+            return s.substr(0, cut) + separator + "01" + s.substr(cut);
+        }
+        case dt_DDMMYYYY:
+            return "01" + separator + s;
+        default:
+            return s + separator + "01";
     }
 }
 
@@ -60,19 +60,19 @@ bool DateAfter(const std::optional<TDateTime>& a, const std::optional<TDateTime>
 bool BeginIsGreater(const TRangeCheckInput& in, const std::string& begin,
                     const std::string& final) {
     switch (in.ValueType) {
-    case vt_String:
-    case vt_Time:
-        // Byte by byte by code value, as std::string compares.
-        return !IsExempt(in, begin, final) && begin > final;
-    case vt_Number:
-        return StrToIntDef(begin, 0) > StrToIntDef(final, 0);
-    case vt_Date:
-        if (!in.AutoChangeDateSite || IsExempt(in, begin, final)) return false;
-        if (in.DateType == dt_NoneCare) return begin > final;
-        return DateAfter(ReadRangeDate(begin, in.DateType, in.DateSign, in.EmptyMaskText),
-                         ReadRangeDate(final, in.DateType, in.DateSign, in.EmptyMaskText));
-    default:
-        return false;
+        case vt_String:
+        case vt_Time:
+            // Byte by byte by code value, as std::string compares.
+            return !IsExempt(in, begin, final) && begin > final;
+        case vt_Number:
+            return StrToIntDef(begin, 0) > StrToIntDef(final, 0);
+        case vt_Date:
+            if (!in.AutoChangeDateSite || IsExempt(in, begin, final)) return false;
+            if (in.DateType == dt_NoneCare) return begin > final;
+            return DateAfter(ReadRangeDate(begin, in.DateType, in.DateSign, in.EmptyMaskText),
+                             ReadRangeDate(final, in.DateType, in.DateSign, in.EmptyMaskText));
+        default:
+            return false;
     }
 }
 
@@ -106,14 +106,14 @@ std::optional<TDateTime> ReadRangeDate(std::string_view text, TDateType dateType
         return std::nullopt;
     std::string full;
     switch (CountOf(trimmed, dateSign)) {
-    case 1:
-        full = WithFirstDay(trimmed, dateType, dateSign);
-        break;
-    case 2:
-        full = trimmed;
-        break;
-    default:
-        return std::nullopt;
+        case 1:
+            full = WithFirstDay(trimmed, dateType, dateSign);
+            break;
+        case 2:
+            full = trimmed;
+            break;
+        default:
+            return std::nullopt;
     }
     int p[3] = {0, 0, 0};
     const std::vector<std::string> parts = SplitAt(full, dateSign);
