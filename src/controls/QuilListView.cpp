@@ -52,7 +52,6 @@ bool TQuilListView::AddItem(const std::vector<std::string>& values) {
             TItemsUpdate update(Items());
             if (subItems > maxSubItems_) PadAllRows(subItems);
             TListItem* item = Items()->Add();
-            ++syncedCount_;
             item->SetCaption(values.front());
             TStrings* texts = item->SubItems();
             texts->BeginUpdate();
@@ -65,17 +64,18 @@ bool TQuilListView::AddItem(const std::vector<std::string>& values) {
             index = sortListBox_ ? SortedPlace(item) : Items()->Count() - 1;
             if (checkDuplicate_ != cd_None) DropNeighbourDuplicate(index);
         }
+        Stamp();
         if (columnsAutoSize_) AutoSizeColumns();
         return true;
     } catch (...) {
-        syncedCount_ = -1;
+        synced_ = false;
         return false;
     }
 }
 
 void TQuilListView::ClearItems() {
     Items()->Clear();
-    syncedCount_ = -1;
+    synced_ = false;
 }
 
 void TQuilListView::AddColumnsFor(std::size_t valueCount) {
@@ -113,31 +113,32 @@ void TQuilListView::Count(TListItem* item, int delta) {
 // Rows changed by other means than AddItem: sorted, padded, freed of duplicates and measured
 // again, as one addition would have left them.
 void TQuilListView::Resync() {
-    syncedCount_ = -1;
-    TItemsUpdate update(Items());
-    if (sortListBox_) CustomSort([this](TListItem* a, TListItem* b) { return CompareRows(a, b); });
-    RemoveDuplicates();
-    maxSubItems_ = 0;
-    for (int i = 0; i < Items()->Count(); ++i)
-        maxSubItems_ = std::max(maxSubItems_, Items()->Item(i)->SubItems()->Count());
-    PadAllRows(maxSubItems_);
-    lengths_.clear();
-    for (int i = 0; i < Items()->Count(); ++i)
-        Count(Items()->Item(i), +1);
-    syncedCount_ = Items()->Count();
+    synced_ = false;
+    {
+        TItemsUpdate update(Items());
+        if (sortListBox_)
+            CustomSort([this](TListItem* a, TListItem* b) { return CompareRows(a, b); });
+        RemoveDuplicates();
+        maxSubItems_ = 0;
+        for (int i = 0; i < Items()->Count(); ++i)
+            maxSubItems_ = std::max(maxSubItems_, Items()->Item(i)->SubItems()->Count());
+        PadAllRows(maxSubItems_);
+        lengths_.clear();
+        for (int i = 0; i < Items()->Count(); ++i)
+            Count(Items()->Item(i), +1);
+    }
+    Stamp();
 }
 
-void TQuilListView::DeleteRow(int index) {
-    const bool tracked = InSync();
+void TQuilListView::DeleteRow(int index, bool tracked) {
     if (tracked) Count(Items()->Item(index), -1);
     Items()->Delete(index);
-    if (tracked) syncedCount_ = Items()->Count();
 }
 
 // ---- duplicates
 
 void TQuilListView::SetCheckDuplicate(TCheckDuplicate value) {
-    if (value != checkDuplicate_) syncedCount_ = -1;
+    if (value != checkDuplicate_) synced_ = false;
     checkDuplicate_ = value;
     if (value != cd_None) SetSortListBox(true);
 }
@@ -149,8 +150,10 @@ bool TQuilListView::SameCaption(const TListItem* a, const TListItem* b) const {
 
 void TQuilListView::RemoveDuplicates() {
     if (checkDuplicate_ == cd_None) return;
+    const bool tracked = InSync();
     for (int i = Items()->Count() - 1; i >= 1; --i)
-        if (SameCaption(Items()->Item(i), Items()->Item(i - 1))) DeleteRow(i);
+        if (SameCaption(Items()->Item(i), Items()->Item(i - 1))) DeleteRow(i, tracked);
+    if (tracked) Stamp();
 }
 
 // The rows were free of neighbouring duplicates before the row at index came, so the walk from
@@ -158,9 +161,9 @@ void TQuilListView::RemoveDuplicates() {
 void TQuilListView::DropNeighbourDuplicate(int index) {
     const int count = Items()->Count();
     if (index + 1 < count && SameCaption(Items()->Item(index), Items()->Item(index + 1))) {
-        DeleteRow(index + 1);
+        DeleteRow(index + 1, true);
     } else if (index > 0 && SameCaption(Items()->Item(index - 1), Items()->Item(index))) {
-        DeleteRow(index);
+        DeleteRow(index, true);
     }
 }
 

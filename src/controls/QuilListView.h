@@ -6,7 +6,7 @@
 // same result as padding every row, sorting, walking the whole list for duplicates and measuring
 // every column, but touches only what the new row changes: the longest row, the per-column
 // text lengths and the new row's neighbours. Rows changed by other means (deleted, added
-// through Items) are taken into account at the next AddItem.
+// through Items, reordered) are taken into account at the next AddItem.
 #pragma once
 
 #include <map>
@@ -65,13 +65,18 @@ private:
 
     void ListCompare(TObject* sender, TListItem* a, TListItem* b, int data, int& compare);
     void Resync();
-    bool InSync() const { return syncedCount_ == Items()->Count(); }
+    bool InSync() const { return synced_ && syncedStamp_ == ChangeCount(); }
+    void Stamp() {
+        synced_ = true;
+        syncedStamp_ = ChangeCount();
+    }
     void AddColumnsFor(std::size_t valueCount);
     void PadAllRows(int subItems);
     void Count(TListItem* item, int delta);
     int SortedPlace(TListItem* item);
     void DropNeighbourDuplicate(int index);
-    void DeleteRow(int index);
+    // tracked: the row's texts leave the measured lengths.
+    void DeleteRow(int index, bool tracked);
     bool SameCaption(const TListItem* a, const TListItem* b) const;
 
     bool columnsAutoSize_ = true;
@@ -79,8 +84,9 @@ private:
     bool sortListBox_ = false;
     int sortColumn_ = 0;
     bool sortAscending_ = true;
-    // What the rows hold, as of syncedCount_ rows (-1: to be measured again).
-    int syncedCount_ = -1;
+    // What the rows hold, as of the items' change count syncedStamp_.
+    bool synced_ = false;
+    unsigned long syncedStamp_ = 0;
     int maxSubItems_ = 0;
     std::vector<TLengths> lengths_;
 };

@@ -47,7 +47,10 @@ std::vector<std::string> SplitAt(std::string_view text, std::string_view sign) {
 }
 
 bool IsExempt(const TRangeCheckInput& in, const std::string& begin, const std::string& final) {
-    if (begin == in.EmptyMaskText || final == in.EmptyMaskText) return true;
+    // The texts were trimmed: the mask's placeholders count also without their blanks.
+    const std::string blank = Trim(in.EmptyMaskText);
+    for (const std::string* text : {&begin, &final})
+        if (*text == in.EmptyMaskText || (!blank.empty() && *text == blank)) return true;
     return in.UseDiscard && (Trim(begin) == in.Discard || Trim(final) == in.Discard);
 }
 
