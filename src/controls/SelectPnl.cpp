@@ -10,14 +10,6 @@
 
 namespace kv {
 
-#if !__has_include("src/controls/F2Button.h")
-KV_PUBLISHED(TGSpeedButton) {}
-KV_PUBLISHED(TF2Button) {}
-#endif
-#if !__has_include("src/controls/QuilListView.h")
-KV_PUBLISHED(TQuilListView) {}
-#endif
-
 KV_PUBLISHED(TQuilCheckBox) {}
 KV_REGISTER_CLASS(TQuilCheckBox);
 

@@ -16,16 +16,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/StdCtrls.h"
-
-#if __has_include("src/controls/SelectTypes.h")
 #include "src/controls/SelectTypes.h"
-#else
-namespace kv {
-KV_ENUM(TValueType, vt_String, vt_Number, vt_Date, vt_Time, vt_Float, vt_OtherMask);
-KV_ENUM(TDateType, dt_NoneCare, dt_YYYYMMDD, dt_MMDDYYYY, dt_DDMMYYYY, dt_YYMMDD, dt_YYYMMDD);
-KV_ENUM(TCheckDuplicate, cd_None, cd_CheckCase, cd_CaseInsensitive);
-}  // namespace kv
-#endif
 
 namespace kv {
 

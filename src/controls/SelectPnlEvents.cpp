@@ -1,10 +1,7 @@
 // TSelectPanel: the buttons, the user-choice box, the forwarding of the parts' events, the
 // enabled state, the focus and the exit.
 #include "platform/ui/Forms.h"
-
-#if __has_include("src/controls/RangeCheck.h")
 #include "src/controls/RangeCheck.h"
-#endif
 #include "src/controls/SelectPnl.h"
 #include "src/controls/SelectPnlParts.h"
 
@@ -184,7 +181,6 @@ void TSelectPanel::SetFocus() {
 }
 
 void TSelectPanel::DoExit() {
-#if __has_include("src/controls/RangeCheck.h")
     TRangeCheckInput input;
     input.ValueType = valueType_;
     input.AutoChangeDateSite = autoChangeDateSite_;
@@ -199,7 +195,6 @@ void TSelectPanel::DoExit() {
     const TRangeCheckResult result = CheckRange(input);
     if (result.BeginText != input.BeginText) beginEdit_->SetText(result.BeginText);
     if (result.FinalText != input.FinalText) finalEdit_->SetText(result.FinalText);
-#endif
     if (OnExit) OnExit(this);
 }
 

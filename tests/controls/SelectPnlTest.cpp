@@ -91,6 +91,12 @@ public:
             (selected ? "on" : "off"));
     }
     void ItemChange(TObject* s, TListItem*, TItemChange) { Add("ItemChange " + NameOf(s)); }
+    // The range as the exit handler sees it.
+    void Exit(TObject* s) {
+        auto* panel = dynamic_cast<TSelectPanel*>(s);
+        Add("Exit " + NameOf(s) + " " + panel->BeginEdit()->Text() + "-" +
+            panel->FinalEdit()->Text());
+    }
 
     std::vector<std::string> entries;
     bool acceptDelete = true;
@@ -700,16 +706,26 @@ TEST_F(SelectPnlTest, ListSelectionAndChangesAreForwardedWithTheRowsIndex) {
     EXPECT_EQ(log.entries, (std::vector<std::string>{"ItemChange ListView"}));
 }
 
-TEST_F(SelectPnlTest, OnExitIsThePanelsOwnAndFollowsTheFocusLeaving) {
+TEST_F(SelectPnlTest, LeavingThePanelPutsTheRangeInOrderThenRaisesOnExit) {
     auto* after = NewObject<TEdit>(form);
     after->SetParent(form);
     after->SetTop(200);
-    panel->OnExit = TNotifyEvent(&log, &TPanelLog::Click);
-    Automation().TypeText(*panel->BeginEdit(), "B");
-    Automation().Focus(*panel->FinalEdit());
+    panel->OnExit = TNotifyEvent(&log, &TPanelLog::Exit);
+    Automation().TypeText(*panel->BeginEdit(), " B");
+    Automation().TypeText(*panel->FinalEdit(), "A ");
     EXPECT_TRUE(log.entries.empty());  // still inside the panel
     Automation().Focus(*after);
-    EXPECT_EQ(log.entries, (std::vector<std::string>{"Click sp01"}));
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"Exit sp01 A-B"}));
+    // with UseDiscard an end value equal to Discard stays as entered
+    panel->SetUseDiscard(true);
+    panel->SetDiscard("A");
+    panel->BeginEdit()->SetText("B");
+    panel->FinalEdit()->SetText("A");
+    Automation().Focus(*panel->BeginEdit());
+    Automation().Focus(*after);
+    EXPECT_EQ(log.entries.back(), "Exit sp01 B-A");
+    // the group box's own exit slot is never raised
+    EXPECT_FALSE(static_cast<TWinControl*>(panel)->OnExit);
 }
 
 // ---- enabled and focus
