@@ -198,8 +198,9 @@ void TCollection::MoveItem(TCollectionItem* item, int index) {
     const int from = static_cast<int>(PositionOf(item));
     items_.erase(items_.begin() + from);
     items_.insert(items_.begin() + index, item);
-    Renumber(static_cast<std::size_t>(std::min(from, index)),
-             static_cast<std::size_t>(std::max(from, index)) + 1);
+    // The items between the two places are numbered when next asked: moving items one by one
+    // (a sorted insertion each time) does not number the rest each time.
+    numbered_ = std::min(numbered_, static_cast<std::size_t>(std::min(from, index)));
 }
 
 void TCollection::ReorderItems(const std::vector<TCollectionItem*>& order) {
@@ -232,6 +233,7 @@ std::size_t TCollection::StalePosition(const TCollectionItem* item) const {
 }
 
 std::size_t TCollection::PositionOf(const TCollectionItem* item) {
+    if (items_.back() == item) return items_.size() - 1;
     if (static_cast<std::size_t>(item->index_) >= numbered_) Renumber(numbered_, items_.size());
     return static_cast<std::size_t>(item->index_);
 }

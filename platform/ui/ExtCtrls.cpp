@@ -277,7 +277,7 @@ void TCustomRadioGroup::SetItems(TStrings* value) {
     if (value != nullptr) items_->Assign(value);
 }
 
-TGroupButton* TCustomRadioGroup::Buttons(int index) const {
+TRadioButton* TCustomRadioGroup::Buttons(int index) const {
     if (index < 0 || index >= ButtonCount())
         throw EListError("List index out of bounds (" + IntToStr(index) + ")");
     return buttons_[static_cast<std::size_t>(index)];
@@ -310,15 +310,20 @@ void TCustomRadioGroup::ItemsChanged(TObject*) {
     UpdateButtons();
 }
 
+TRadioButton* TCustomRadioGroup::CreateButton() {
+    auto* button = NewObject<TGroupButton>(this);
+    button->SetParentShowHint(false);
+    return button;
+}
+
 void TCustomRadioGroup::UpdateButtons() {
     while (ButtonCount() > items_->Count()) {
-        TGroupButton* last = buttons_.back();
+        TRadioButton* last = buttons_.back();
         buttons_.pop_back();
         last->Free();
     }
     while (ButtonCount() < items_->Count()) {
-        auto* button = NewObject<TGroupButton>(this);
-        button->SetParentShowHint(false);
+        TRadioButton* button = CreateButton();
         button->OnClick = TNotifyEvent(this, &TCustomRadioGroup::ButtonClick);
         button->SetParent(this);
         buttons_.push_back(button);
@@ -326,7 +331,7 @@ void TCustomRadioGroup::UpdateButtons() {
     updating_ = true;
     try {
         for (int i = 0; i < ButtonCount(); ++i) {
-            TGroupButton* button = Buttons(i);
+            TRadioButton* button = Buttons(i);
             button->SetCaption(items_->Strings(i));
             button->SetEnabled(Enabled());
             button->SetChecked(i == itemIndex_);
@@ -350,7 +355,7 @@ void TCustomRadioGroup::ArrangeButtons() {
     const int buttonHeight = inner / perColumn;
     const int topMargin = textHeight + 1 + (inner % perColumn) / 2;
     for (int i = 0; i < count; ++i) {
-        TGroupButton* button = Buttons(i);
+        TRadioButton* button = Buttons(i);
         button->SetBounds((i / perColumn) * buttonWidth + 8,
                           (i % perColumn) * buttonHeight + topMargin, buttonWidth, buttonHeight);
         button->SetVisible(true);
@@ -372,7 +377,7 @@ bool TCustomRadioGroup::SelectItemByUser(const std::string& item) {
 
 bool TCustomRadioGroup::SelectIndexByUser(int index) {
     if (index < 0 || index >= ButtonCount()) return false;
-    TGroupButton* button = Buttons(index);
+    TRadioButton* button = Buttons(index);
     if (!button->CanFocus()) return false;
     button->Click();
     return true;
@@ -389,7 +394,7 @@ bool TCustomRadioGroup::ArrowKey(Word key, const TControl* from) {
     const int step = key == VK_RIGHT || key == VK_DOWN ? 1 : count - 1;
     const int start = static_cast<int>(found - buttons_.begin());
     for (int i = (start + step) % count; i != start; i = (i + step) % count) {
-        TGroupButton* button = Buttons(i);
+        TRadioButton* button = Buttons(i);
         if (!button->CanFocus()) continue;
         const auto life = button->LifeToken();
         button->SetFocus();
@@ -408,7 +413,7 @@ void TCustomRadioGroup::WndProc(TMessage& message) {
     TCustomGroupBox::WndProc(message);
     switch (message.Msg) {
         case CM_ENABLEDCHANGED:
-            for (TGroupButton* button : buttons_)
+            for (TRadioButton* button : buttons_)
                 button->SetEnabled(Enabled());
             break;
         case CM_FONTCHANGED:

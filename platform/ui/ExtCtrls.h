@@ -193,7 +193,7 @@ public:
     int Columns() const { return columns_; }
     void SetColumns(int value);
     int ButtonCount() const { return static_cast<int>(buttons_.size()); }
-    TGroupButton* Buttons(int index) const;
+    TRadioButton* Buttons(int index) const;
 
     // A user's pick: the item's button is clicked.
     bool SelectItemByUser(const std::string& item) override;
@@ -201,6 +201,12 @@ public:
     void WndProc(TMessage& message) override;
     void Loaded() override;
     void Notification(TComponent* component, TOperation operation) override;
+
+protected:
+    // A new button for the group (a TGroupButton, without the parent's hint setting); the
+    // group places it, binds its click and gives it its caption and state. Groups of another
+    // button class override it.
+    virtual TRadioButton* CreateButton();
 
 private:
     void ItemsChanged(TObject* sender);
@@ -210,7 +216,7 @@ private:
     void ArrangeButtons();
 
     std::unique_ptr<TStringList> items_;
-    std::vector<TGroupButton*> buttons_;
+    std::vector<TRadioButton*> buttons_;
     int itemIndex_ = -1;
     int columns_ = 1;
     bool updating_ = false;

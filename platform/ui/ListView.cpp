@@ -153,6 +153,7 @@ void TCustomListView::Changed(TListItem* item, TItemChange change) {
 // A caption that grew widens the cells at once; one that was the widest may have shrunk, so the
 // widest is measured again when next asked.
 void TCustomListView::ItemChanged(TListItem* item) {
+    ++changeCount_;
     if (destroying_ || sorting_) return;
     if (item == nullptr || item->measured_ == widest_) {
         widest_ = -1;
@@ -165,6 +166,7 @@ void TCustomListView::ItemChanged(TListItem* item) {
 // An item that arrives selected or focused (moved from elsewhere) is this list's to track; one
 // focused item already here keeps the focus.
 void TCustomListView::ItemAdded(TListItem* item) {
+    ++changeCount_;
     if (destroying_) return;
     if (item->tracker_ != nullptr && item->tracker_ != this) item->tracker_->Forget(item);
     if (item->selected_ && item->selectionSlot_ < 0) SetItemSelected(item, true);
@@ -182,6 +184,7 @@ void TCustomListView::ItemAdded(TListItem* item) {
 }
 
 void TCustomListView::ItemDeleting(TListItem* item) {
+    ++changeCount_;
     if (destroying_) return;
     if (item->tracker_ == this) Forget(item);
     if (editing_ == item) editing_ = nullptr;
@@ -404,6 +407,7 @@ bool TCustomListView::Sort(const std::function<int(TListItem*, TListItem*)>& com
         same = items_->Item(i) == order[static_cast<std::size_t>(i)];
     if (same) return false;
     items_->Reorder(std::vector<TCollectionItem*>(order.begin(), order.end()));
+    ++changeCount_;
     return true;
 }
 

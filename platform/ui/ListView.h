@@ -261,6 +261,10 @@ public:
     TListItem* ItemFocused() const;
     void SetItemFocused(TListItem* item);
 
+    // Counts the changes of the items (added, deleted, changed, reordered): what a caller
+    // worked out from the items still holds while the count stays.
+    unsigned long ChangeCount() const { return changeCount_; }
+
     // ---- sorting
     // Sorts by OnCompare (Data = 0), or by caption without one.
     void AlphaSort();
@@ -432,6 +436,7 @@ private:
     mutable int widest_ = -1;  // WidestCaption, -1 when out of date
     bool sorting_ = false;
     bool destroying_ = false;
+    unsigned long changeCount_ = 0;
 };
 
 class TListView : public TCustomListView {

@@ -23,6 +23,7 @@
 #include "platform/core/Classes.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/Dialogs.h"
+#include "src/controls/F2Button.h"
 #include "src/framework/KvForm.h"
 
 namespace kv {
@@ -48,9 +49,6 @@ class TToolBar;
 class TToolButton;
 class TWinControl;
 class TwwClientDataSet;
-
-// The window message that asks the form to open the lookup for the control in LParam.
-inline constexpr UINT WM_F2OPEN = WM_USER + 10;
 
 // The colour of required fields (light yellow).
 inline constexpr TColor kRequiredColour = 0xAFFFFF;
