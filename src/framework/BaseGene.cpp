@@ -67,11 +67,8 @@ TfrmBaseGene::~TfrmBaseGene() {
 
 void TfrmBaseGene::AfterConstruction() {
     inherited::AfterConstruction();
-    for (int i = 0; i < ComponentCount(); ++i) {
-        TComponent* component = Components(i);
-        if (component->InheritsFrom("TF2Button") && IsPublishedProp(component, "Flat"))
-            SetOrdProp(component, "Flat", 1);
-    }
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* button = dynamic_cast<TF2Button*>(Components(i))) button->SetFlat(true);
 }
 
 void TfrmBaseGene::FormCreate(TObject* Sender) {
@@ -183,10 +180,11 @@ void TfrmBaseGene::ArrangeControls() {
         lblToday->SetAutoSize(true);
     }
     if (edPrintDate != nullptr) edPrintDate->SetBounds(60, 8, 85, edPrintDate->Height());
-    // The date button sits beside its edit, two pixels apart.
-    if (btnPrintDate != nullptr && edPrintDate != nullptr)
-        btnPrintDate->SetBounds(edPrintDate->Left() + edPrintDate->Width() + 2, edPrintDate->Top(),
-                                btnPrintDate->Width(), btnPrintDate->Height());
+    // The date button places itself beside its edit only when its alignment is switched on.
+    if (btnPrintDate != nullptr) {
+        btnPrintDate->SetAutoAlign(false);
+        btnPrintDate->SetAutoAlign(true);
+    }
 }
 
 // The designed texts of the scheme list (display labels, text fields) show in the user's code

@@ -23,6 +23,8 @@
 #include "platform/core/Classes.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/Dialogs.h"
+#include "src/controls/DBLabel.h"
+#include "src/controls/ExtPage.h"
 #include "src/controls/F2Button.h"
 #include "src/framework/KvForm.h"
 
@@ -37,12 +39,10 @@ class TImageList;
 class TLabel;
 class TListView;
 class TMaskEdit;
-class TPageControl;
 class TPanel;
 class TPopupMenu;
 class TSimpleObjectBroker;
 class TSocketConnection;
-class TSpeedButton;
 class TSplitter;
 class TTabSheet;
 class TToolBar;
@@ -262,12 +262,12 @@ public:
     TToolButton* ToolButton1 = nullptr;
     TListView* lstCondition = nullptr;
     TSplitter* Splitter1 = nullptr;
-    TPageControl* pgOption = nullptr;
+    TExtPageControl* pgOption = nullptr;
     TTabSheet* tsOption1 = nullptr;
     TTabSheet* tsOption2 = nullptr;
-    TLabel* lblToday = nullptr;
+    TDBLabel* lblToday = nullptr;
     TMaskEdit* edPrintDate = nullptr;
-    TSpeedButton* btnPrintDate = nullptr;
+    TF2Button* btnPrintDate = nullptr;
     TPanel* Panel1 = nullptr;
     TButton* btnOk = nullptr;
     TButton* btnCancel = nullptr;

@@ -9,6 +9,9 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
+#include "src/controls/F2Button.h"
+#include "src/controls/GSpdBtn.h"
+#include "src/controls/SelectPnl.h"
 #include "src/framework/KvForm.h"
 
 namespace kv {
@@ -61,8 +64,31 @@ struct TFinderEntry {
     TGlyphButtonFinder finder;
 };
 
+// The lookup button an edit or combo box carries inside it: the component it owns under the
+// name "F2Button". Found by name, so that such controls need not be known to this unit.
+std::vector<TComponent*> EmbeddedF2Button(TComponent& component) {
+    if (TComponent* button = component.FindComponent("F2Button")) return {button};
+    return {};
+}
+
+std::vector<TComponent*> SelectPanelButtons(TComponent& component) {
+    auto& panel = static_cast<TSelectPanel&>(component);
+    std::vector<TComponent*> buttons;
+    for (TComponent* button : {static_cast<TComponent*>(panel.OpenWinButton()),
+                               static_cast<TComponent*>(panel.DeleteButton()),
+                               static_cast<TComponent*>(panel.ClearButton())})
+        if (button != nullptr) buttons.push_back(button);
+    return buttons;
+}
+
+// The composite controls of the condition forms come first, in the order their rule names
+// them; classes registered later follow.
 std::vector<TFinderEntry>& Finders() {
-    static std::vector<TFinderEntry> finders;
+    static std::vector<TFinderEntry> finders{
+        {"TKvBtnDBEdit", EmbeddedF2Button},
+        {"TKvBtnDBCombo", EmbeddedF2Button},
+        {"TSelectPanel", SelectPanelButtons},
+    };
     return finders;
 }
 

@@ -95,9 +95,11 @@ void AddDisabledGlyph(TBitmap& picture);
 
 // The glyph buttons a component brings along for the disabled-picture rule of FormCreate: the
 // component itself for speed buttons and bit buttons, embedded buttons for composite
-// controls. Classes that embed buttons register a finder under their class name; the first
-// registered class the component inherits from wins (registration order), before the speed
-// and bit button rules. A glyph button publishes "Glyph" (TBitmap) and "NumGlyphs".
+// controls (a selection panel's lookup, delete and clear buttons; the lookup button named
+// "F2Button" inside a TKvBtnDBEdit or TKvBtnDBCombo). Other classes that embed buttons
+// register a finder under their class name; the first registered class the component
+// inherits from wins (registration order), before the speed and bit button rules. A glyph button
+// publishes "Glyph" (TBitmap) and "NumGlyphs".
 using TGlyphButtonFinder = std::function<std::vector<TComponent*>(TComponent& component)>;
 void RegisterGlyphButtonFinder(std::string_view className, TGlyphButtonFinder finder);
 std::vector<TComponent*> DisabledGlyphButtons(TComponent& component);

@@ -10,6 +10,7 @@
 #include "platform/core/Dispatch.h"
 #include "platform/net/SocketConnection.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DB.h"
 #include "platform/ui/Grids.h"
@@ -438,6 +439,56 @@ TEST_F(BaseGeneTest, LookupRequestOpensTheQuickDateForThePrintDate) {
     int stranger = 0;
     SendMessage(form->Handle(), WM_F2OPEN, 0, reinterpret_cast<LPARAM>(&stranger));
     EXPECT_EQ(form->edPrintDate->Text(), "2024/03/15");
+    form->Free();
+}
+
+TEST_F(BaseGeneTest, DateButtonOpensTheQuickDateAsTheF2KeyDoes) {
+    TfrmGeneTest* form = NewForm();
+    form->lookupBits = 4;
+    ASSERT_TRUE(form->InitWithParams(FiveParams()));
+    form->Show();
+    Automation().Select("frmKpqTest.pgOption", "系统选项");
+    EXPECT_EQ(form->btnPrintDate->F2Control(), form->edPrintDate);
+    EXPECT_TRUE(form->btnPrintDate->Flat());
+    Automation().Focus("frmKpqTest.btnOk");
+    services_->Script().AddDate(TDateAnswer::On("20240315"));
+    Automation().Click("frmKpqTest.btnPrintDate");
+    EXPECT_EQ(form->ActiveControl(), form->edPrintDate);
+    EXPECT_EQ(form->edPrintDate->Text(), "2024/03/15");
+    // Every click asks again.
+    services_->Script().AddDate(TDateAnswer::On("20240401"));
+    Automation().Click("frmKpqTest.btnPrintDate");
+    EXPECT_EQ(form->edPrintDate->Text(), "2024/04/01");
+    form->Free();
+}
+
+TEST_F(BaseGeneTest, OptionPagesPaintTheirOwnTabs) {
+    TfrmGeneTest* form = NewForm();
+    ASSERT_TRUE(form->InitWithParams(FiveParams()));
+    form->Show();
+    ASSERT_NE(dynamic_cast<TExtPageControl*>(form->FindComponent("pgOption")), nullptr);
+    EXPECT_TRUE(form->pgOption->OwnerDraw());
+    std::vector<TCanvasRecord> records;
+    auto paintedTab = [&](const std::string& caption) -> const TCanvasRecord* {
+        TCanvas canvas;
+        form->pgOption->PaintTo(canvas);
+        records = canvas.Records();
+        for (const TCanvasRecord& r : records)
+            if (r.Kind == TCanvasRecord::TKind::Text && r.Text == caption) return &r;
+        return nullptr;
+    };
+    const TCanvasRecord* basic = paintedTab("基本选项");
+    ASSERT_NE(basic, nullptr);
+    EXPECT_TRUE(basic->FontStyle.Contains(fsBold));
+    EXPECT_EQ(basic->Color, clCaptionText);
+    Automation().Select("frmKpqTest.pgOption", "系统选项");
+    const TCanvasRecord* system = paintedTab("系统选项");
+    ASSERT_NE(system, nullptr);
+    EXPECT_TRUE(system->FontStyle.Contains(fsBold));
+    const TCanvasRecord* other = paintedTab("基本选项");
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->FontStyle.Contains(fsBold));
+    EXPECT_EQ(other->Color, clInactiveCaptionText);
     form->Free();
 }
 

@@ -10,6 +10,9 @@
 
 #include "platform/ui/Buttons.h"
 #include "platform/ui/StdCtrls.h"
+#include "src/controls/F2Button.h"
+#include "src/controls/GSpdBtn.h"
+#include "src/controls/SelectPnl.h"
 #include "src/framework/KvForm.h"
 #include "src/runtime/CodeConverter.h"
 #include "src/runtime/LanguageController.h"
@@ -271,6 +274,63 @@ TEST_F(KvFormTest, OnePictureButtonsGetTheirDisabledPicture) {
     EXPECT_EQ(onePictureSpeedBtn->Glyph()->Width(), 32);
     EXPECT_TRUE(speedBtn->Glyph()->Equals(twoPictures));
     EXPECT_EQ(speedBtn->NumGlyphs(), 2);
+}
+
+}  // namespace
+
+// A lookup combo box of the suite's outside package: an edit carrying a lookup button it owns
+// under the name "F2Button".
+class TKvBtnDBCombo : public TEdit {
+    KV_CLASS(TKvBtnDBCombo, TEdit)
+public:
+    explicit TKvBtnDBCombo(TComponent* owner) : TEdit(owner) {
+        button = new TSpeedButton(this);
+        button->SetName("F2Button");
+    }
+    TSpeedButton* button = nullptr;
+};
+KV_PUBLISHED(TKvBtnDBCombo) {}
+KV_REGISTER_CLASS(TKvBtnDBCombo);
+
+namespace {
+
+TEST_F(KvFormTest, EmbeddedButtonsGetTheirDisabledPicture) {
+    TfrmKvTest* form = NewForm();
+    TBitmap picture(16, 16);
+    picture.Fill(clSilver);
+    picture.SetPixel(0, 15, kTransparent);
+    TBitmap twoPictures(32, 16);
+    twoPictures.Fill(clSilver);
+
+    auto* panel = new TSelectPanel(form);
+    panel->SetParent(form);
+    const std::vector<TSpeedButton*> panelButtons{panel->OpenWinButton(), panel->DeleteButton(),
+                                                  panel->ClearButton()};
+    for (TSpeedButton* button : panelButtons) {
+        button->SetGlyph(&picture);
+        ASSERT_EQ(button->NumGlyphs(), 1);
+    }
+    auto* combo = new TKvBtnDBCombo(form);
+    combo->SetParent(form);
+    combo->button->SetGlyph(&picture);
+    auto* comboWithTwo = new TKvBtnDBCombo(form);
+    comboWithTwo->SetParent(form);
+    comboWithTwo->button->SetGlyph(&twoPictures);
+
+    TBitmap expected;
+    expected.Assign(&picture);
+    AddDisabledGlyph(expected);
+
+    form->FormCreate(form);
+
+    for (TSpeedButton* button : panelButtons) {
+        EXPECT_EQ(button->NumGlyphs(), 2) << button->Name();
+        EXPECT_TRUE(button->Glyph()->Equals(expected)) << button->Name();
+    }
+    EXPECT_EQ(combo->button->NumGlyphs(), 2);
+    EXPECT_TRUE(combo->button->Glyph()->Equals(expected));
+    EXPECT_EQ(comboWithTwo->button->NumGlyphs(), 2);
+    EXPECT_TRUE(comboWithTwo->button->Glyph()->Equals(twoPictures));
 }
 
 // ---- language packages and strings
