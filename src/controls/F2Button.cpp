@@ -75,11 +75,16 @@ void TF2Button::Click() {
     TGSpeedButton::Click();
     TWinControl* control = f2Control_;
     if (control == nullptr || !control->Enabled()) return;
-    if (control->CanFocus()) control->SetFocus();
-    if (!control->Focused()) return;
-    auto* owner = dynamic_cast<TWinControl*>(control->Owner());
-    if (owner == nullptr) return;
-    SendMessage(owner->Handle(), WM_F2OPEN, 0, reinterpret_cast<LPARAM>(control));
+    RequestLookup(*control);
+}
+
+bool RequestLookup(TWinControl& control) {
+    if (control.CanFocus()) control.SetFocus();
+    if (!control.Focused()) return false;
+    auto* owner = dynamic_cast<TWinControl*>(control.Owner());
+    if (owner == nullptr) return false;
+    SendMessage(owner->Handle(), WM_F2OPEN, 0, reinterpret_cast<LPARAM>(&control));
+    return true;
 }
 
 void TF2Button::Notification(TComponent* component, TOperation operation) {

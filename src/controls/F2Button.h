@@ -16,6 +16,10 @@ class TWinControl;
 // buttons and selection panels to their owner form's window.
 inline constexpr UINT WM_F2OPEN = WM_USER + 10;
 
+// The lookup request of a button beside control: control takes the focus if it can and, once
+// it has it, WM_F2OPEN goes to its owner's window. False when no request went out.
+bool RequestLookup(TWinControl& control);
+
 class TF2Button : public TGSpeedButton {
     KV_CLASS(TF2Button, TGSpeedButton)
 public:

@@ -12,7 +12,9 @@ int KvRadioCaptionIndent(int pointSize);
 
 // Checking a button unchecks the other radio buttons of its parent and makes it the parent's
 // tab stop; a click checks it, a double click raises OnDblClick, its caption's accelerator
-// focuses it. New buttons are 113 x 17.
+// focuses it. New buttons are 113 x 17. It is a TRadioButton, but not a standard one for the
+// system: code that treats standard radio buttons alone (the controls a condition scheme
+// saves) tests for TKvRadioButton first.
 class TKvRadioButton : public TRadioButton {
     KV_CLASS(TKvRadioButton, TRadioButton)
 public:

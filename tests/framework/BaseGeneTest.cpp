@@ -18,6 +18,7 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/widgetset/nogui/NoGuiWidgetset.h"
+#include "src/controls/KvRadioGroup.h"
 #include "src/framework/BaseGene.h"
 #include "suite/appserver/ReportCounter.h"
 #include "suite/hostsvc/HostServices.h"
@@ -676,6 +677,26 @@ TEST_F(BaseGeneFieldsTest, EnterOnAPageTurnControlShowsTheNextPage) {
     EXPECT_EQ(form_->pgOption->ActivePage(), form_->tsOption2);
     Automation().PressKey("frmKpqTest.edPrintDate", VK_RETURN);
     EXPECT_EQ(form_->pgOption->ActivePage(), form_->tsOption2) << "the last page stays";
+}
+
+// The condition forms' radio group counts for its buttons: Enter on any of them turns the page
+// when the group is a page-turn control.
+TEST_F(BaseGeneFieldsTest, EnterOnAButtonOfAPageTurnRadioGroupShowsTheNextPage) {
+    auto* group = NewObject<TKvRadioGroup>(form_);
+    group->SetName("rgSort");
+    group->SetParent(form_->tsOption1);
+    group->SetBounds(200, 8, 185, 105);
+    group->Items()->Add("维修部门");
+    group->Items()->Add("客户编号");
+    group->SetItemIndex(0);
+    Automation().Click(*group->Buttons(1));
+    Automation().PressKey(VK_RETURN);
+    EXPECT_EQ(form_->pgOption->ActivePage(), form_->tsOption1) << "not in the list: next control";
+    EXPECT_FALSE(group->ContainsControl(form_->ActiveControl()));
+    form_->PageTurnControls->Add(group);
+    Automation().Click(*group->Buttons(1));
+    Automation().PressKey(VK_RETURN);
+    EXPECT_EQ(form_->pgOption->ActivePage(), form_->tsOption2);
 }
 
 TEST_F(BaseGeneFieldsTest, EnterMakesNewLinesOnlyOnAMemosFirstTwoLines) {
