@@ -14,6 +14,7 @@
 #include "src/controls/KvRadioButton.h"
 #include "src/controls/KvRadioGroup.h"
 #include "src/controls/KvSpin.h"
+#include "src/controls/KvtEdit.h"
 #include "src/controls/QuilListView.h"
 #include "src/controls/SelectPnl.h"
 #include "tests/controls/ControlTestKit.h"
@@ -90,6 +91,30 @@ constexpr const char* kDescription = R"(object frmAllControls: TForm
         MaxValue = 99
         MinValue = 1
         Value = 3
+      end
+      object edRemark: TKvEdit
+        Left = 260
+        Top = 8
+        Width = 120
+        Height = 21
+        Caption = '备注'
+        LabelSpacing = 6
+      end
+      object edCode: TKvDBEdit
+        Left = 260
+        Top = 40
+        Width = 120
+        Height = 21
+        Caption = '代号'
+      end
+      object edCustomer: TKvBtnDBEdit
+        Left = 260
+        Top = 72
+        Width = 120
+        Height = 21
+        Caption = '客户'
+        ButtonSpacing = 3
+        GlyphIndex = 9
       end
       object rbDetail: TKvRadioButton
         Left = 8
@@ -184,6 +209,20 @@ TEST_F(AllControlsFormTest, EveryControlLoadsWithItsClassAndSettings) {
     ASSERT_NE(copies, nullptr);
     EXPECT_EQ(copies->MaxValue(), 99);
     EXPECT_EQ(copies->Value(), 3);
+
+    auto* remark = Component<TKvEdit>("edRemark");
+    ASSERT_NE(remark, nullptr);
+    EXPECT_EQ(remark->LabelCaption(), "备注");
+    EXPECT_EQ(remark->LabelSpacing(), 6);
+    auto* code = Component<TKvDBEdit>("edCode");
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->LabelCaption(), "代号");
+    auto* customer = Component<TKvBtnDBEdit>("edCustomer");
+    ASSERT_NE(customer, nullptr);
+    EXPECT_EQ(customer->ButtonSpacing(), 3);
+    auto* lookup = dynamic_cast<TControl*>(customer->FindComponent("F2Button"));
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_EQ(lookup->Left(), 260 + 120 + 3);
 
     auto* detail = Component<TKvRadioButton>("rbDetail");
     ASSERT_NE(detail, nullptr);

@@ -12,6 +12,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "src/controls/F2Button.h"
 #include "src/controls/GSpdBtn.h"
+#include "src/controls/KvtEdit.h"
 #include "src/controls/SelectPnl.h"
 #include "src/framework/KvForm.h"
 #include "src/runtime/CodeConverter.h"
@@ -310,6 +311,10 @@ TEST_F(KvFormTest, EmbeddedButtonsGetTheirDisabledPicture) {
         button->SetGlyph(&picture);
         ASSERT_EQ(button->NumGlyphs(), 1);
     }
+    auto* edit = new TKvBtnDBEdit(form);
+    edit->SetParent(form);
+    edit->Button()->SetGlyph(&picture);
+    ASSERT_EQ(edit->Button()->NumGlyphs(), 1);
     auto* combo = new TKvBtnDBCombo(form);
     combo->SetParent(form);
     combo->button->SetGlyph(&picture);
@@ -327,6 +332,8 @@ TEST_F(KvFormTest, EmbeddedButtonsGetTheirDisabledPicture) {
         EXPECT_EQ(button->NumGlyphs(), 2) << button->Name();
         EXPECT_TRUE(button->Glyph()->Equals(expected)) << button->Name();
     }
+    EXPECT_EQ(edit->Button()->NumGlyphs(), 2);
+    EXPECT_TRUE(edit->Button()->Glyph()->Equals(expected));
     EXPECT_EQ(combo->button->NumGlyphs(), 2);
     EXPECT_TRUE(combo->button->Glyph()->Equals(expected));
     EXPECT_EQ(comboWithTwo->button->NumGlyphs(), 2);
