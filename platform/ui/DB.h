@@ -461,6 +461,10 @@ public:
     void SetFieldName(const std::string& name);
     // The field of that name in the open data set, or null.
     TField* Field() const { return field_; }
+    // Links source for a data-aware control: client is told when the source is freed and then
+    // passes the notification to SourceRemoved, which drops the link.
+    void SetDataSourceFor(TComponent& client, TDataSource* source);
+    void SourceRemoved(const TComponent* component, TOperation operation);
     // The control changed its value: it will be written before the next post.
     void Modified() { modified_ = true; }
     // Drops the control's change and shows the field again.

@@ -28,14 +28,12 @@ TDBEdit::~TDBEdit() {
 }
 
 void TDBEdit::SetDataSource(TDataSource* source) {
-    if (link_.DataSource() != nullptr) link_.DataSource()->RemoveFreeNotification(this);
-    link_.SetDataSource(source);
-    if (source != nullptr) source->FreeNotification(this);
+    link_.SetDataSourceFor(*this, source);
 }
 
 void TDBEdit::Notification(TComponent* component, TOperation operation) {
     TCustomEdit::Notification(component, operation);
-    if (operation == opRemove && component == link_.DataSource()) link_.SetDataSource(nullptr);
+    link_.SourceRemoved(component, operation);
 }
 
 void TDBEdit::DataChange(TObject*) {

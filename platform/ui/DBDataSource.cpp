@@ -184,6 +184,17 @@ void TDataLink::DataEvent(TDataEvent event, TField* field) {
 
 // ---- TFieldDataLink
 
+void TFieldDataLink::SetDataSourceFor(TComponent& client, TDataSource* source) {
+    if (DataSource() != nullptr) DataSource()->RemoveFreeNotification(&client);
+    SetDataSource(source);
+    if (source != nullptr) source->FreeNotification(&client);
+}
+
+void TFieldDataLink::SourceRemoved(const TComponent* component, TOperation operation) {
+    if (operation == opRemove && component != nullptr && component == DataSource())
+        SetDataSource(nullptr);
+}
+
 void TFieldDataLink::SetFieldName(const std::string& name) {
     if (name == fieldName_) return;
     fieldName_ = name;

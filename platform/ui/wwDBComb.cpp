@@ -41,14 +41,12 @@ TwwDBCustomComboBox::~TwwDBCustomComboBox() {
 }
 
 void TwwDBCustomComboBox::SetDataSource(TDataSource* source) {
-    if (link_.DataSource() != nullptr) link_.DataSource()->RemoveFreeNotification(this);
-    link_.SetDataSource(source);
-    if (source != nullptr) source->FreeNotification(this);
+    link_.SetDataSourceFor(*this, source);
 }
 
 void TwwDBCustomComboBox::Notification(TComponent* component, TOperation operation) {
     TCustomComboBox::Notification(component, operation);
-    if (operation == opRemove && component == link_.DataSource()) link_.SetDataSource(nullptr);
+    link_.SourceRemoved(component, operation);
 }
 
 void TwwDBCustomComboBox::SetMapList(bool value) {
