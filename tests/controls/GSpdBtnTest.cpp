@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Modules.h"
 #include "platform/core/TypInfo.h"
+#include "platform/ui/Canvas.h"
 #include "src/controls/GSpdBtn.h"
 #include "tests/controls/GlyphTestLibrary.h"
 #include "tests/platform/ui/UiTestFixture.h"
@@ -95,6 +97,33 @@ TEST_F(GSpdBtnTest, ANumberWithoutPictureReleasesTheFormerOne) {
         EXPECT_TRUE(button.Glyph()->Empty());
         EXPECT_EQ(button.Caption(), std::to_string(index));
     }
+}
+
+TEST_F(GSpdBtnTest, PaintsThePictureOrTheNumber) {
+    using Kind = TCanvasRecord::TKind;
+    auto painted = [](TGSpeedButton& button, Kind kind) {
+        TCanvas canvas;
+        button.PaintTo(canvas);
+        std::vector<TCanvasRecord> found;
+        for (const TCanvasRecord& r : canvas.Records())
+            if (r.Kind == kind) found.push_back(r);
+        return found;
+    };
+    TGSpeedButton withPicture(nullptr);
+    withPicture.SetBounds(0, 0, 23, 22);
+    withPicture.SetGlyphIndex(6);
+    const auto draws = painted(withPicture, Kind::Draw);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].Rect.Width(), 16);
+    EXPECT_TRUE(painted(withPicture, Kind::Text).empty());
+
+    TGSpeedButton withNumber(nullptr);
+    withNumber.SetBounds(0, 0, 23, 22);
+    withNumber.SetGlyphIndex(9);
+    EXPECT_TRUE(painted(withNumber, Kind::Draw).empty());
+    const auto texts = painted(withNumber, Kind::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Text, "9");
 }
 
 TEST_F(GSpdBtnTest, AFailingLibraryShowsTheErrorBoxAndLeavesTheNumber) {
