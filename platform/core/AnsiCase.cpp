@@ -71,4 +71,25 @@ std::string AnsiLowerCase(std::string_view s) {
     return MapLetters(s, ToLower);
 }
 
+// Character by character, without converting the texts (sorted lists compare often): the first
+// characters that differ in upper case decide, and the order of their code points is the order
+// of their UTF-8 bytes. Bytes that are no UTF-8 compare as the converted texts do.
+int AnsiCompareText(std::string_view a, std::string_view b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i] == b[j] && static_cast<unsigned char>(a[i]) < 0x80) {
+            ++i, ++j;
+            continue;
+        }
+        if (Utf8SequenceLength(a, i) == 0 || Utf8SequenceLength(b, j) == 0)
+            return CompareStr(AnsiUpperCase(a.substr(i)), AnsiUpperCase(b.substr(j)));
+        const char32_t x = ToUpper(ReadUtf8Char(a, i));
+        const char32_t y = ToUpper(ReadUtf8Char(b, j));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (i == a.size() && j == b.size()) return 0;
+    return i == a.size() ? -1 : 1;
+}
+
 }  // namespace kv

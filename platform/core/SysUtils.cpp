@@ -89,23 +89,6 @@ bool SameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && CompareText(a, b) == 0;
 }
 
-// Letter case maps character by character, so a common beginning compares equal: only the rest
-// from the character where the texts part is converted (sorted lists compare often).
-int AnsiCompareText(std::string_view a, std::string_view b) {
-    std::size_t common = 0;
-    const std::size_t shorter = std::min(a.size(), b.size());
-    while (common < shorter && a[common] == b[common])
-        ++common;
-    if (common == a.size() && common == b.size()) return 0;
-    const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
-    const auto inside = [&](std::string_view s) {
-        return common < s.size() && continuation(s[common]);
-    };
-    while (common > 0 && (inside(a) || inside(b)))
-        --common;
-    return CompareStr(AnsiUpperCase(a.substr(common)), AnsiUpperCase(b.substr(common)));
-}
-
 bool AnsiSameText(std::string_view a, std::string_view b) {
     return AnsiCompareText(a, b) == 0;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
@@ -66,6 +67,26 @@ TEST(SysUtilsStrings, Comparisons) {
     EXPECT_TRUE(AnsiSameText("Äbc", "äBC"));
     EXPECT_FALSE(SameText("Äbc", "äBC"));
     EXPECT_LT(AnsiCompareText("äa", "ÄB"), 0);
+}
+
+// The comparison without conversion orders as the upper-case texts do, bytes that are no UTF-8
+// and letters whose upper case is longer or shorter included.
+TEST(SysUtilsStrings, AnsiCompareTextOrdersAsTheUpperCaseTexts) {
+    const char* const pieces[] = {"a",  "A",  "b", "ä",    "Ä",    "ı",    "I", "ÿ", "Ÿ",
+                                  "部", "门", "z", "\xC3", "\x80", "\xFF", "é", "1"};
+    std::mt19937 random(3);
+    const auto text = [&] {
+        std::string s;
+        for (int i = 0, n = static_cast<int>(random() % 4); i < n; ++i)
+            s += pieces[random() % std::size(pieces)];
+        return s;
+    };
+    for (int round = 0; round < 5000; ++round) {
+        const std::string a = text();
+        const std::string b = random() % 3 == 0 ? a + text() : text();
+        EXPECT_EQ(AnsiCompareText(a, b), CompareStr(AnsiUpperCase(a), AnsiUpperCase(b)))
+            << a << " | " << b;
+    }
 }
 
 TEST(SysUtilsStrings, Quoting) {
