@@ -49,6 +49,7 @@ class TToolBar;
 class TToolButton;
 class TWinControl;
 class TwwClientDataSet;
+class TSelectPanel;
 
 // The colour of required fields (light yellow).
 inline constexpr TColor kRequiredColour = 0xAFFFFF;
@@ -188,6 +189,18 @@ public:
     // The date quick entry started on text (a ymd text) or today; text when nothing chosen.
     std::string PickDate(const std::string& text);
 
+    // ---- condition values (the value array's elements)
+    // The panel's range [RangeMarker, begin, end] or list [ListMarker, row...] into
+    // values[index]; a list with index < 0 becomes values itself.
+    void PutPanelValue(TSelectPanel* panel, Variant& values, int index);
+    // A typed date range as [RangeMarker, begin, end] in storage form, the earlier date first.
+    void PutDateRange(const std::string& beginText, const std::string& endText, int index,
+                      Variant& values);
+    // A panel of keys typed under an edit mask: its values without the mask's literals (or
+    // without separator characters when unmasked).
+    void PutMaskedPanelValue(TSelectPanel* panel, Variant& values, const std::string& separator,
+                             int index);
+
     // ---- colours and date fields
     // Keeps the colours the container's controls have (ColourList, name=colour).
     void SaveColours(TWinControl* container);
@@ -229,6 +242,23 @@ public:
     // A message dialog in the user's code page (only errors while Silent); 0 when none shown.
     TModalResult ShowMessageBox(const std::string& text, TMsgDlgType boxType,
                                 TMsgDlgButtons buttons);
+
+    // ---- lookups into selection panels
+    // The lookup answer into control (the list, begin or final edit of a selection panel).
+    void LookupForPanelEx(TControl* control, const std::string& table, const std::string& kind,
+                          bool allColumns, const std::string& startText, const Variant& params);
+    void LookupForPanel(TControl* control, const std::string& table, const std::string& kind);
+    // The columns of a lookup row joined with the panel's Discard text.
+    std::string JoinColumns(TSelectPanel* panel, const Variant& row, bool allColumns) const;
+    // Code pairs (4-character code, 11-character number) into control's panel.
+    void PutCodePairs(TControl* control, const Variant& result, const std::string& separator);
+    // A check query with its coded message: column -2 fetches, -1 answers the whole row.
+    bool CheckCode(const std::string& table, const std::string& kind, const std::string& severity,
+                   int column, Variant& value, const Variant& params);
+    // The application server's rights answer into the rights fields and BaseLimits.
+    void ApplyRights(const Variant& answer);
+    // Ctrl+Alt+V: the properties of the library file (path, size, time, version).
+    void OpenFileProperties(const std::string& path);
 
     // ---- framework server calls
     // A company system setting (SysSettings); the empty name reloads them from Counter.
