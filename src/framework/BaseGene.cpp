@@ -43,12 +43,6 @@ char LocaleDateSeparator() {
     return '/';
 }
 
-void ClearImeName(TComponent& component) {
-    const TPropInfo* prop = GetPropInfo(&component, "ImeName");
-    if (prop != nullptr && prop->IsWritable() && PropIsType(&component, "ImeName", tkLString))
-        SetStrProp(&component, prop, "");
-}
-
 }  // namespace
 
 TfrmBaseGene::TfrmBaseGene(TComponent* owner, bool createNew)

@@ -1,4 +1,4 @@
-// TfrmBaseGene: the keyboard, the option pages, help and the host's commands.
+// TfrmBaseGene: the keyboard, the option pages, help and the library file's properties.
 #include <exception>
 #include <string>
 
@@ -8,27 +8,25 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
+#include "src/controls/QuilListView.h"
+#include "src/controls/SelectPnl.h"
 #include "src/framework/BaseGene.h"
+#include "src/framework/FileProperties.h"
 #include "src/runtime/CodeConverter.h"
+#include "src/runtime/LibStrs.h"
 
 namespace kv {
 
 namespace {
 
-bool IsFilledArray(const Variant& v) {
-    return v.IsArray() && v.DimCount() == 1 && v.HighBound(1) >= v.LowBound(1);
-}
-
-// Element i of a one-dimensional array, or null when the array lacks it.
-Variant ElementAt(const Variant& array, int i) {
-    if (!IsFilledArray(array) || i < array.LowBound(1) || i > array.HighBound(1))
-        return Variant::Null();
-    return array[i];
-}
-
 // Character n (1-based) of text, or "" past its end.
 std::string CharAt(const std::string& text, std::size_t n) {
     return n >= 1 && n <= text.size() ? text.substr(n - 1, 1) : std::string();
+}
+
+// Exactly Ctrl and Alt among the modifier keys (mouse buttons do not count).
+bool IsCtrlAltOnly(TShiftState shift) {
+    return shift.Contains(ssCtrl) && shift.Contains(ssAlt) && !shift.Contains(ssShift);
 }
 
 }  // namespace
@@ -45,6 +43,13 @@ void TfrmBaseGene::FormKeyDown(TObject*, Word& Key, TShiftState Shift) {
         case VK_F2:
             LookupKey(VK_F2, ActiveControl());
             return;
+        case 'V':
+            if (IsCtrlAltOnly(Shift)) {
+                Key = 0;  // no character and no accelerator follow
+                OpenFileProperties(ModulePath);
+                return;
+            }
+            break;
         default:
             break;
     }
@@ -92,10 +97,10 @@ void TfrmBaseGene::GridEnter(TDrawGrid& grid) {
 bool TfrmBaseGene::IsPageTurnControl(TControl* control) const {
     if (control == nullptr || PageTurnControls == nullptr) return false;
     TComponent* owner = control->Owner();
-    if (owner != nullptr && owner->InheritsFrom("TSelectPanel")) {
-        const bool lastPart = control == owner->FindComponent("FinalEdit") ||
-                              control == owner->FindComponent("ListView");
-        return lastPart && PageTurnControls->IndexOf(owner) >= 0;
+    if (auto* panel = dynamic_cast<TSelectPanel*>(owner)) {
+        const bool lastPart = control == static_cast<TControl*>(panel->FinalEdit()) ||
+                              control == static_cast<TControl*>(panel->ListView());
+        return lastPart && PageTurnControls->IndexOf(panel) >= 0;
     }
     if (owner != nullptr && owner->InheritsFrom("TCustomRadioGroup"))
         return PageTurnControls->IndexOf(owner) >= 0;
@@ -115,11 +120,10 @@ void TfrmBaseGene::pgOptionChange(TObject*) {
         if (found == nullptr) return;
         if (!found->Enabled()) continue;
         TWinControl* target = found;
-        if (found->InheritsFrom("TSelectPanel")) {
-            const bool range =
-                IsPublishedProp(found, "UserChoice") && GetOrdProp(found, "UserChoice") != 0;
-            auto* part =
-                dynamic_cast<TWinControl*>(found->FindComponent(range ? "BeginEdit" : "ListView"));
+        if (auto* panel = dynamic_cast<TSelectPanel*>(found)) {
+            TWinControl* part = panel->IsRangeInput()
+                                    ? static_cast<TWinControl*>(panel->BeginEdit())
+                                    : panel->ListView();
             if (part != nullptr) target = part;
         }
         if (target->CanFocus()) target->SetFocus();
@@ -128,14 +132,15 @@ void TfrmBaseGene::pgOptionChange(TObject*) {
 }
 
 void TfrmBaseGene::pgOptionChanging(TObject*, bool& AllowChange) {
-    Silent = true;
-    try {
-        FireEvent(ActiveControl(), "OnExit");
-    } catch (...) {
-        Silent = false;
-        throw;
-    }
-    Silent = false;
+    // Only errors show while the field being left is checked.
+    struct TSilence {
+        bool& silent;
+        explicit TSilence(bool& s) : silent(s) { silent = true; }
+        ~TSilence() { silent = false; }
+        TSilence(const TSilence&) = delete;
+        TSilence& operator=(const TSilence&) = delete;
+    } silence(Silent);
+    FireEvent(ActiveControl(), "OnExit");
     AllowChange = !ValidationFailed;
 }
 
@@ -146,7 +151,7 @@ bool TfrmBaseGene::ShowHelp() {
     std::string letter;
     if (c == "A" || c == "M") {
         number = c == "A" ? "6" : "8";
-        letter = UpperCase(CharAt(ProgramCode, 5));
+        letter = CharAt(ProgramCode, 5);
     } else {
         number = "1";
         letter = c;
@@ -157,63 +162,33 @@ bool TfrmBaseGene::ShowHelp() {
         number += "2";
     else
         return false;
-    number += ProgramCode.size() >= 2 ? ProgramCode.substr(ProgramCode.size() - 2) : ProgramCode;
-    OleCall(HostObject, "CallHelp",
-            {VarArrayOf({Variant(ProgramCode.substr(0, 3)), Variant(number + "0000")})});
+    number += ProgramCode.substr(ProgramCode.size() - 2);
+    // Without a host there is nobody to ask; a host that fails is recorded, not shown.
+    if (VarIsClear(HostObject)) return false;
+    try {
+        OleCall(HostObject, "CallHelp",
+                {VarArrayOf({Variant(ProgramCode.substr(0, 3)), Variant(number + "0000")})});
+    } catch (const Exception& error) {
+        RecordError(error.Message());
+        return false;
+    }
     return true;
 }
 
-void TfrmBaseGene::HandleHostCommand(const Variant& command) {
-    const Variant c = ElementAt(command, 1);
-    LastHostCommand = c;
-    if (c.IsEmpty() || c.IsNull() || !c.IsArray()) return;
-    const int mode = c[0].AsInteger();  // an array without a mode fails the command
-    ShowResultMessage = mode == 0 || mode == 1;
-    bool accepted = false;
-    AutoRun = false;
-    const Variant entry = ElementAt(c, 1);
-    if (IsFilledArray(entry)) {
-        ValuesByName = ElementAt(entry, 0).AsBoolean();
-        const Variant values = ElementAt(entry, 1);
-        if (IsFilledArray(values))
-            accepted = ValuesByName ? AcceptHostValuesByName(values) : AcceptHostValues(values);
-        AutoRun = mode != 0 && accepted;
-    }
-    if (!FormConverted) {
-        ConvertOnce();
-        if (SysCodePage() == "950" && KvConverter != nullptr) {
-            std::string title;
-            KvConverter->GBToBig5(Title, title);
-            SetTitle(title);
-        }
-    }
-    if (mode > 2 && accepted)
-        RunFromHost(mode);
-    else if (AutoRun && btnOk != nullptr)
-        btnOk->Click();
-}
-
-bool TfrmBaseGene::AcceptHostValuesByName(const Variant& values) {
-    const Variant entries = ElementAt(values, 0);
-    bool accepted = false;
-    if (IsFilledArray(entries)) {
-        for (int i = entries.LowBound(1); i <= entries.HighBound(1); ++i) {
-            try {
-                const std::string name = ElementAt(entries[i], 1).AsString();
-                TComponent* component = name.empty() ? nullptr : FindComponent(name);
-                accepted = component != nullptr && (component->InheritsFrom("TSelectPanel") ||
-                                                    component->InheritsFrom("TCustomComboBox") ||
-                                                    IsPublishedProp(component, "ItemIndex") ||
-                                                    IsPublishedProp(component, "Checked") ||
-                                                    IsPublishedProp(component, "Text") ||
-                                                    IsPublishedProp(component, "Lines"));
-            } catch (const std::exception&) {
-                accepted = false;
-            }
-        }
-    }
-    if (!accepted) ShowMessageCode("W;000014");
-    return accepted;
+void TfrmBaseGene::OpenFileProperties(const std::string& path) {
+    TFilePropertiesTexts texts;
+    const std::string package = "TfrmFileProperties";
+    texts.caption = GetLangText(package, "sCaption", true, texts.caption);
+    texts.file = GetLangText(package, "sFile", true, texts.file);
+    texts.size = GetLangText(package, "sSize", true, texts.size);
+    texts.modified = GetLangText(package, "sModified", true, texts.modified);
+    texts.version = GetLangText(package, "sVersion", true, texts.version);
+    texts.bytes = GetLangText(package, "sBytes", true, texts.bytes);
+    texts.notFound = GetLangText(package, "sNotFound", true, texts.notFound);
+    // The button is captioned as the message boxes' OK is.
+    texts.ok = UICodePage() == "437" ? "OK" : ButtonCaption("OK");
+    if (KvConverter != nullptr) texts.ok = KvConverter->DesignToUI(texts.ok);
+    ShowFileProperties(this, path, VersionText, texts);
 }
 
 }  // namespace kv

@@ -70,6 +70,19 @@ std::string UnformattedMessage(const std::string& text, const std::vector<Varian
     return result;
 }
 
+// The message's text formatted with its arguments. A host that cannot answer, or a text whose
+// placeholders do not fit the arguments, still gives what is known.
+std::string FormattedMessageText(TfrmBaseGene& form, const std::string& kind,
+                                 const std::string& number, const std::vector<Variant>& arguments) {
+    std::string raw;
+    try {
+        raw = form.GetMessageText(kind, number);
+        return FormatMessage(raw, arguments);
+    } catch (const std::exception&) {
+        return UnformattedMessage(raw, arguments);
+    }
+}
+
 // The number without its first character (a whole character of the text).
 std::string DropFirstCharacter(const std::string& text) {
     if (text.empty()) return text;
@@ -112,14 +125,7 @@ void TfrmBaseGene::ShowMessageCode(const std::string& codeText) {
     for (int i = 0; i < kMessageArgumentSlots && !rest.empty(); ++i)
         arguments[static_cast<std::size_t>(i)] = CutField(rest, ";");
     if (!show) number = DropFirstCharacter(number);
-    std::string raw;
-    std::string text;
-    try {
-        raw = GetMessageText(kind, number);
-        text = FormatMessage(raw, arguments);
-    } catch (const std::exception&) {
-        text = UnformattedMessage(raw, arguments);
-    }
+    const std::string text = FormattedMessageText(*this, kind, number, arguments);
     AddDistinctText(MessageTexts, text);
     if (show) ShowMessageBox(text, BoxTypeOfKind(kind), {mbOK});
 }
@@ -139,16 +145,7 @@ void TfrmBaseGene::RecordError(const std::string& text) {
 TModalResult TfrmBaseGene::ShowMessageId(const std::string& kind, const std::string& number,
                                          TMsgDlgButtons buttons,
                                          const std::vector<Variant>& arguments) {
-    std::string raw;
-    std::string text;
-    // A host that cannot answer, or a text whose placeholders do not fit the arguments, still
-    // gives the user a box with what is known.
-    try {
-        raw = GetMessageText(kind, number);
-        text = FormatMessage(raw, arguments);
-    } catch (const std::exception&) {
-        text = UnformattedMessage(raw, arguments);
-    }
+    const std::string text = FormattedMessageText(*this, kind, number, arguments);
     return ShowMessageBox(text, BoxTypeOfKind(kind),
                           buttons.Empty() ? ButtonsOfKind(kind) : buttons);
 }

@@ -12,14 +12,6 @@ namespace kv {
 
 namespace {
 
-void ClearImeName(TComponent& component) {
-    const TPropInfo* prop = GetPropInfo(&component, "ImeName");
-    if (prop == nullptr || !prop->IsWritable()) return;
-    const TTypeKind kind = prop->PropType()->Kind();
-    if (kind == tkString || kind == tkLString || kind == tkWString)
-        SetStrProp(&component, prop, "");
-}
-
 // The English code page shows no Chinese fonts.
 void UseEnglishFont(TComponent& component) {
     const TPropInfo* prop = GetPropInfo(&component, "Font");
@@ -31,6 +23,14 @@ void UseEnglishFont(TComponent& component) {
 }
 
 }  // namespace
+
+void ClearImeName(TComponent& component) {
+    const TPropInfo* prop = GetPropInfo(&component, "ImeName");
+    if (prop == nullptr || !prop->IsWritable()) return;
+    const TTypeKind kind = prop->PropType()->Kind();
+    if (kind == tkString || kind == tkLString || kind == tkWString)
+        SetStrProp(&component, prop, "");
+}
 
 TKvForm::TKvForm(TComponent* owner, bool createNew) : TForm(owner, createNew) {}
 

@@ -83,6 +83,10 @@ protected:
     void ApplyPackages(TComponent* target, const std::vector<std::string>& packages);
 };
 
+// Empties the component's published "ImeName" (a text of any string kind), so that no input
+// method fixed at design time is forced on the user; components without one are left alone.
+void ClearImeName(TComponent& component);
+
 // ---- disabled pictures of glyph buttons
 
 // A new picture of source's size: the shape of source's dark pixels, and of light pixels next
