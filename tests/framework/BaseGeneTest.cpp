@@ -187,9 +187,12 @@ TEST_F(BaseGeneTest, FourParametersReportTooFewAndCloseAfterTheRest) {
     EXPECT_EQ(form->ProgramName, "维修单清单");
     EXPECT_NE(form->MessageCodes.find("E;000038; "), std::string::npos);
     EXPECT_NE(form->MessageCodes.find("E;000006; "), std::string::npos);
-    ASSERT_FALSE(Automation().Boxes().empty());
-    EXPECT_EQ(Automation().Boxes().front().Text, "主程序传入的参数不足, 无法执行!");
-    EXPECT_EQ(Automation().Boxes().front().Type, mtError);
+    // The connection step reports the error already recorded once more, then its own.
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                              "主程序传入的参数不足, 无法执行!", "主程序传入的参数不足, 无法执行!",
+                              "无法连接应用服务器, 请检查客户端配置(VelmarC.ini)的服务器设置!"}));
+    for (const TBoxRecord& box : Automation().Boxes())
+        EXPECT_EQ(box.Type, mtError) << box.Text;
     EXPECT_TRUE(Alive(life));
     Application().ProcessMessages();
     EXPECT_FALSE(Alive(life)) << "the posted close request frees the form";
