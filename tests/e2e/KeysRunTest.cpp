@@ -34,9 +34,11 @@ protected:
     static std::string Command(int mode, const std::string& name) {
         TJson entries = TJson::array({TJson::array({"", name})});
         TJson command = TJson::array(
-            {"host", TJson::array({mode, TJson::array({true, TJson::array({entries,
-                                                                           TJson::array({TJson::array(
-                                                                               {"x"})})})})})});
+            {"host",
+             TJson::array(
+                 {mode,
+                  TJson::array(
+                      {true, TJson::array({entries, TJson::array({TJson::array({"x"})})})})})});
         return R"({"do": "command", "command": )" + command.dump() + "}";
     }
 
@@ -160,17 +162,14 @@ TEST_F(KeysRunTest, CtrlAltVShowsTheLibraryFilesPropertiesCtrlAltShiftVDoesNot) 
 }
 
 TEST_F(KeysRunTest, CommandsThatRunNothingCheckTheNamesOrAreRefused) {
-    const std::string script = R"({"steps": [)" + Command(0, "edPrintDate") + "," +
-                               Command(3, "edPrintDate") + "," + Command(4, "edPrintDate") + "," +
-                               R"({"do": "answer_box", "button": "OK"},)" +
-                               Command(0, "edNowhere") + "," +
-                               R"({"do": "answer_box", "button": "OK"},)" +
-                               Command(1, "edNowhere") + "," +
-                               R"({"do": "answer_box", "button": "OK"},)" +
-                               Command(2, "edNowhere") + "," +
-                               R"({"do": "answer_box", "button": "OK"},)" +
-                               Command(3, "edNowhere") + "," +
-                               R"({"do": "command", "command": ["host", ["abc"]]},
+    const std::string script =
+        R"({"steps": [)" + Command(0, "edPrintDate") + "," + Command(3, "edPrintDate") + "," +
+        Command(4, "edPrintDate") + "," + R"({"do": "answer_box", "button": "OK"},)" +
+        Command(0, "edNowhere") + "," + R"({"do": "answer_box", "button": "OK"},)" +
+        Command(1, "edNowhere") + "," + R"({"do": "answer_box", "button": "OK"},)" +
+        Command(2, "edNowhere") + "," + R"({"do": "answer_box", "button": "OK"},)" +
+        Command(3, "edNowhere") + "," +
+        R"({"do": "command", "command": ["host", ["abc"]]},
         {"do": "command", "command": ["host", [1, "edPrintDate"]]},
         {"do": "command", "command": ["host", [1, [true, [["edPrintDate"], [["x"]]]]]]},
         {"do": "command", "command": ["host", [2, [true, [[["", 5]], [["x"]]]]]]},

@@ -158,10 +158,10 @@ TEST_F(PluginTest, SendCommandPassesElementOneOfAnArrayOnly) {
     EXPECT_TRUE(Automation().Boxes().empty());
 }
 
-TEST_F(PluginTest, SendCommandSwallowsTheFormsErrors) {
+TEST_F(PluginTest, SendCommandFailsOnlyForWhatItCannotPass) {
     ASSERT_EQ(controller->CreateForm(Params()), 0);
-    // A command that is an empty array makes the form's handling fail on its mode.
-    EXPECT_EQ(controller->SendCommand(VarArrayOf({0, VarArrayCreate({0, -1})})), -1);
+    // A command that is an empty array is refused by the form, which records why and returns.
+    EXPECT_EQ(controller->SendCommand(VarArrayOf({0, VarArrayCreate({0, -1})})), 0);
     EXPECT_EQ(controller->SendCommand(VarArrayOf({0})), -1);  // no element 1
     EXPECT_FALSE(controller->IsFormFreed());
 }
