@@ -1,10 +1,9 @@
 // TfrmBaseGene: the keyboard, the option pages, help and the library file's properties.
-#include <exception>
 #include <string>
 
 #include "platform/core/Dispatch.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
-#include "platform/core/TypInfo.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"

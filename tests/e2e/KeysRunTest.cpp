@@ -32,13 +32,10 @@ protected:
 
     // A host command step: ["host", [mode, [true, [[["", name]...], [["x"]]]]]].
     static std::string Command(int mode, const std::string& name) {
-        TJson entries = TJson::array({TJson::array({"", name})});
-        TJson command = TJson::array(
-            {"host",
-             TJson::array(
-                 {mode,
-                  TJson::array(
-                      {true, TJson::array({entries, TJson::array({TJson::array({"x"})})})})})});
+        const TJson entries = TJson::array({TJson::array({"", name})});
+        const TJson values = TJson::array({entries, TJson::array({TJson::array({"x"})})});
+        const TJson command =
+            TJson::array({"host", TJson::array({mode, TJson::array({true, values})})});
         return R"({"do": "command", "command": )" + command.dump() + "}";
     }
 
