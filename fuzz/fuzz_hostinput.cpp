@@ -60,8 +60,10 @@ public:
                 },
                 5, 5);
         }
-        RegisterProperty("ProductID", [] { return Variant(); }, [](const Variant&) {});
-        RegisterProperty("BaseLimited", [] { return Variant(); }, [](const Variant&) {});
+        RegisterProperty(
+            "ProductID", [] { return Variant(); }, [](const Variant&) {});
+        RegisterProperty(
+            "BaseLimited", [] { return Variant(); }, [](const Variant&) {});
     }
     Variant answer;
     bool found = true;
