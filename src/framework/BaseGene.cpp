@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
@@ -231,13 +232,20 @@ void TfrmBaseGene::WndProc(TMessage& message) {
     inherited::WndProc(message);
 }
 
-// The control a lookup request names, only when it is one of this form's components: the
+// The control a lookup request names, only when it is one of the components the form owns,
+// directly or through another component (a selection panel owns its edits and list): the
 // address travels in a message and is never followed before it was found among them.
 TWinControl* TfrmBaseGene::OwnedWinControl(LPARAM address) const {
-    for (int i = 0; i < ComponentCount(); ++i) {
-        TComponent* component = Components(i);
-        if (reinterpret_cast<LPARAM>(component) == address)
-            return dynamic_cast<TWinControl*>(component);
+    std::vector<const TComponent*> owners{this};
+    while (!owners.empty()) {
+        const TComponent* owner = owners.back();
+        owners.pop_back();
+        for (int i = 0; i < owner->ComponentCount(); ++i) {
+            TComponent* component = owner->Components(i);
+            auto* control = dynamic_cast<TWinControl*>(component);
+            if (control != nullptr && reinterpret_cast<LPARAM>(control) == address) return control;
+            if (component->ComponentCount() > 0) owners.push_back(component);
+        }
     }
     return nullptr;
 }

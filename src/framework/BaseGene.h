@@ -389,8 +389,11 @@ protected:
     void PostCloseRequest();
 
 private:
-    // The form's windowed control at that address (a lookup request's LParam), or null.
+    // The windowed control at that address (a lookup request's LParam) among the components
+    // the form owns at any depth (a selection panel's parts), or null.
     TWinControl* OwnedWinControl(LPARAM address) const;
+    // SysSettings from Counter's GetSysInfo; false when the answer is no table of settings.
+    bool ReloadSysSettings();
     // Text fields of the form's client data sets read and written in the user's code page.
     void DataSetFieldGetText(TField* Sender, std::string& Text, bool DisplayText);
     void DataSetFieldSetText(TField* Sender, const std::string& Text);

@@ -160,8 +160,11 @@ void TfrmBaseGene::ConnectHostServices() {
     }
     try {
         Counter = OleCall(HostObject, "Com_Counter");
-        GetSysSetting("");
-        CompanyCaption = GetSysSetting("KVT002");
+        // A counter that answers no table of settings is no counter to rely on.
+        if (ReloadSysSettings())
+            CompanyCaption = GetSysSetting("KVT002");
+        else
+            Counter = Variant();
     } catch (const std::exception&) {
         Counter = Variant();
     }

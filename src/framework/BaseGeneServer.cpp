@@ -39,14 +39,7 @@ bool IsTwoDimensional(const Variant& value) {
 
 std::string TfrmBaseGene::GetSysSetting(const std::string& name) {
     if (name.empty()) {
-        if (VarIsClear(Counter) || SysSettings == nullptr) return "";
-        Variant company = CompanyId;
-        const Variant answer = OleCall(Counter, "GetSysInfo", {VarRef(company)});
-        // Row 0 holds the names, row 1 the values, one column per setting.
-        if (!IsTwoDimensional(answer) || answer.LowBound(1) > 0 || answer.HighBound(1) < 1)
-            return "";
-        for (int i = answer.LowBound(2); i <= answer.HighBound(2); ++i)
-            SysSettings->SetValues(VarToStr(answer.Get(0, i)), VarToStr(answer.Get(1, i)));
+        ReloadSysSettings();
         return "";
     }
     std::string value;
@@ -65,6 +58,22 @@ std::string TfrmBaseGene::GetSysSetting(const std::string& name) {
     }
     if (FormConverted && KvConverter != nullptr) return VarToStr(KvConverter->DBToUI(value));
     return value;
+}
+
+bool TfrmBaseGene::ReloadSysSettings() {
+    if (VarIsClear(Counter) || SysSettings == nullptr) return true;
+    Variant company = CompanyId;
+    const Variant answer = OleCall(Counter, "GetSysInfo", {VarRef(company)});
+    // Row 0 holds the names, row 1 the values, one column per setting.
+    if (!IsTwoDimensional(answer) || answer.LowBound(1) > 0 || answer.HighBound(1) < 1)
+        return false;
+    try {
+        for (int i = answer.LowBound(2); i <= answer.HighBound(2); ++i)
+            SysSettings->SetValues(VarToStr(answer.Get(0, i)), VarToStr(answer.Get(1, i)));
+    } catch (const std::exception&) {
+        return false;  // a name or value with no text form
+    }
+    return true;
 }
 
 std::string TfrmBaseGene::LoadProgramInfo() {

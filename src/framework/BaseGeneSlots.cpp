@@ -137,7 +137,8 @@ void TfrmBaseGene::InsertPhrase(TControl* control) {
             OleCall(LookupWindow, "GetPhrase",
                     {Variant(UserId), Variant(DatabaseName), Variant(static_cast<int>(Handle()))});
         if (FormConverted && KvConverter != nullptr) phrase = KvConverter->DBToUI(phrase);
-        text = phrase.AsString();
+        // Only a text is a phrase.
+        if (VarIsStr(phrase)) text = phrase.AsString();
     }
     if (!text.empty() && control != nullptr) control->SetText(text);
 }
@@ -147,9 +148,16 @@ std::string TfrmBaseGene::PickDate(const std::string& text) {
     const std::string start = text.size() == 8 ? text : FormatDateTime("yyyymmdd", Date());
     const Variant request =
         VarArrayOf({Variant(DateForm > 3), Variant(start), Variant(DatabaseName)});
-    const std::string answer = Trim(OleCall(LookupWindow, "ShowInputDay", {request}).AsString());
+    const Variant chosen = OleCall(LookupWindow, "ShowInputDay", {request});
+    const std::string answer = VarIsStr(chosen) ? Trim(chosen.AsString()) : std::string();
     if (answer.empty()) return text;
-    return FormatDateStr(GetDateForm(), GetDateSeparator(), YmdToDate(answer));
+    // An answer that is no day leaves the typed text as it was.
+    const TDateTime day = YmdToDate(answer);
+    if (day == 0) {
+        RecordError("The date quick entry answered no day: " + answer);
+        return text;
+    }
+    return FormatDateStr(GetDateForm(), GetDateSeparator(), day);
 }
 
 void TfrmBaseGene::LookupKey(Word key, TWinControl* control) {
