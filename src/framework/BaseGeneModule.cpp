@@ -98,6 +98,20 @@ std::string FindServerModule(TfrmBaseGene& form, const std::string& programCode)
     return {};
 }
 
+// Runs call; "" when it returned, else the text of what it raised. Errors of a module are
+// caught while the module is loaded: their code (even their destructor) lives in it.
+template <class Call>
+std::string Guarded(const std::string& file, Call call) {
+    try {
+        call();
+        return {};
+    } catch (const std::exception& error) {
+        return WellFormed(ErrorText(error));
+    } catch (...) {
+        return "The server module " + file + " raised an error of unknown kind";
+    }
+}
+
 // Loads the module, runs its controller with arguments and unloads it; false after recording
 // why the run failed.
 bool RunModuleFile(TfrmBaseGene& form, const std::string& file, const Variant& arguments) {
@@ -114,26 +128,22 @@ bool RunModuleFile(TfrmBaseGene& form, const std::string& file, const Variant& a
         return false;
     }
     // Freed before the guard unloads the module that holds its code.
-    const TControllerPtr controller(getController());
+    TControllerPtr controller;
+    std::string raised = Guarded(file, [&] { controller.reset(getController()); });
     if (controller == nullptr) {
-        form.RecordError(std::string("The server module's ") + kGetSvrControllerName + " of " +
-                         file + " gave no controller");
+        form.RecordError(!raised.empty()
+                             ? raised
+                             : std::string("The server module's ") + kGetSvrControllerName +
+                                   " of " + file + " gave no controller");
         return false;
     }
-    std::string raised;
-    try {
-        controller->Run(arguments);
-    } catch (const std::exception& error) {
-        raised = ErrorText(error);
-    } catch (...) {
-        raised = "The server module " + file + " raised an error of unknown kind";
-    }
+    raised = Guarded(file, [&] { controller->Run(arguments); });
     // The module's own error text first: an empty one clears the records, so the error raised
     // by the run is recorded after it and kept.
     std::string errorText;
-    controller->GetErrorText(errorText);
-    form.RecordError(WellFormed(errorText));
-    if (!raised.empty()) form.RecordError(WellFormed(raised));
+    const std::string unreadable = Guarded(file, [&] { controller->GetErrorText(errorText); });
+    form.RecordError(unreadable.empty() ? WellFormed(errorText) : unreadable);
+    if (!raised.empty()) form.RecordError(raised);
     return raised.empty();
 }
 

@@ -195,6 +195,7 @@ TEST_F(ServerModuleRunTest, BrokenModulesFailWithTheReasonRecorded) {
         {"no library", "garbage", "", "cannot be loaded"},
         {"no export", kModuleWithoutExport, "", "does not export GetSvrController"},
         {"no controller", kTestModule, "none", "gave no controller"},
+        {"raising on creation", kTestModule, "raise-create", "no controller today"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(ServerRoot() + "S_PKG");

@@ -6,7 +6,8 @@
 //   KV_TEST_SVR_ERROR   the error text the controller reports after the run
 //   KV_TEST_SVR_MODE    "raise": the run raises EOleException "the report failed";
 //                       "raise-other": the run raises something that is no std::exception;
-//                       "none": GetSvrController gives no controller
+//                       "none": GetSvrController gives no controller;
+//                       "raise-create": GetSvrController raises "no controller today"
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -42,6 +43,8 @@ public:
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) kv::TSvrController* GetSvrController() {
-    if (Environment("KV_TEST_SVR_MODE") == "none") return nullptr;
+    const std::string mode = Environment("KV_TEST_SVR_MODE");
+    if (mode == "none") return nullptr;
+    if (mode == "raise-create") throw kv::EOleException("no controller today");
     return new TTestSvrController();
 }
