@@ -1,6 +1,6 @@
 // TfrmBaseGene: the base bodies of the virtual operations that the levels of the form chain
 // extend: the job array, the lookup window, and the operations whose work belongs to the
-// condition schemes and the server module.
+// condition schemes (running the server module is BaseGeneModule.cpp).
 #include <exception>
 #include <string>
 
@@ -179,16 +179,6 @@ bool TfrmBaseGene::ApplyScheme() {
     return false;
 }
 bool TfrmBaseGene::LoadSchemeList() {
-    return false;
-}
-
-// Running a server module needs the file update of the work libraries, which this build does
-// not carry yet: the run is refused and the reason recorded for the caller's failure report.
-bool TfrmBaseGene::RunServerModule(const Variant&, const std::string& programCode, const Variant&,
-                                   const std::string&, const std::string&, const std::string&,
-                                   const std::string&, const std::string&, const Variant&,
-                                   const Variant&, const Variant&) {
-    RecordError("The server module " + programCode + "S cannot be run by this build");
     return false;
 }
 

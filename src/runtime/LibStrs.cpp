@@ -23,24 +23,34 @@ size_t CodePointCount(std::string_view text) {
         std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
 }
 
+// The bounds within which a repeated replacement counts as one that ends. Rewrites that
+// settle do so within them for any text of a practical size (moving every "a" past every "b"
+// of a text of thousands of characters takes millions of replacements); rewrites that grow
+// or cycle without end reach them quickly.
+constexpr size_t kMaxReplacements = size_t{1} << 26;
+constexpr size_t kMinSizeLimit = size_t{1} << 20;
+constexpr size_t kGrowthFactor = 64;
+
 // Replacing the leftmost occurrence again and again, in one pass: characters move from the
 // pending text to the result, and when the result ends in oldText that is the leftmost
 // occurrence of the whole text (the result held none before), so it is cut off and newText is
 // put back in front of the pending text to be read again. Returns false when the rewriting
-// does not settle within budget replacements.
-bool ReplaceWithRestart(std::string& text, std::string_view oldText, std::string_view newText,
-                        size_t budget) {
+// does not settle within the bounds above.
+bool ReplaceWithRestart(std::string& text, std::string_view oldText, std::string_view newText) {
+    const size_t sizeLimit = std::max(kMinSizeLimit, text.size() * kGrowthFactor);
     std::string pending(text.rbegin(), text.rend());  // read from its back
     std::string result;
     result.reserve(text.size());
+    const bool shrinks = newText.size() < oldText.size();  // always settles
     size_t done = 0;
     while (!pending.empty()) {
         result.push_back(pending.back());
         pending.pop_back();
         if (!result.ends_with(oldText)) continue;
-        if (done++ == budget) return false;
+        if (!shrinks && ++done > kMaxReplacements) return false;
         result.resize(result.size() - oldText.size());
         pending.append(newText.rbegin(), newText.rend());
+        if (result.size() + pending.size() > sizeLimit) return false;
     }
     text = std::move(result);
     return true;
@@ -98,13 +108,11 @@ std::string ReplaceAll(std::string_view text, std::string_view oldText, std::str
     std::string result(text);
     if (!oldText.empty() && !AnsiSameText(oldText, newText)) {
         // A one-character pattern cannot be formed anew by a replacement, so one pass is the
-        // same. A text that only shrinks always settles; a growing one is given ample room
-        // before it counts as never settling.
-        bool onePass = oldText.size() == 1 || newText.find(oldText) != std::string_view::npos;
-        size_t budget = newText.size() < oldText.size() ? std::string::npos
-                                                        : (text.size() / oldText.size() + 1) * 16;
-        if (onePass || !ReplaceWithRestart(result, oldText, newText, budget)) {
-            // Restarting would never end: replace each occurrence of the original text once.
+        // same; a replacement that holds the pattern forms it anew for ever. A text that only
+        // shrinks always settles; a growing one settles or runs out of the bounds above.
+        const bool onePass = oldText.size() == 1 || newText.find(oldText) != std::string_view::npos;
+        if (onePass || !ReplaceWithRestart(result, oldText, newText)) {
+            // Restarting does not end: replace each occurrence of the original text once.
             result = StringReplace(text, oldText, newText, rfReplaceAll);
         }
     }

@@ -49,9 +49,10 @@ std::string PadRight(std::string_view text, int width, char32_t fill = U' ');
 
 // Replaces every occurrence of oldText with newText, searching again from the start after each
 // replacement (so occurrences formed by a replacement are replaced too). Unchanged when the two
-// are equal ignoring letter case or oldText is empty. When newText contains oldText a second
-// round could never end, so then each occurrence of the original text is replaced once. With
-// trim the result is stripped of blanks and control characters at both ends.
+// are equal ignoring letter case or oldText is empty. When the replacing could never end
+// (newText contains oldText, or the text keeps growing or changing beyond generous bounds of
+// size and work), each occurrence of the original text is replaced once instead. With trim the
+// result is stripped of blanks and control characters at both ends.
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText,
                        bool trim);
 

@@ -1,5 +1,6 @@
 #include "src/runtime/VelmarINI.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/core/IniFiles.h"
@@ -103,7 +104,9 @@ std::vector<std::string> WorkFolders(const TCustomIniFile& ini, const std::strin
         const std::string folder = eq == std::string::npos ? entry : entry.substr(eq + 1);
         // Resolving first keeps an empty folder meaning the root itself.
         std::string resolved = ResolvePath(folder, root);
-        if (resolved.empty() || resolved.back() != '/') resolved += '/';
+        // A path kept as written (a drive or a share) may already end in "\".
+        if (resolved.empty() || (resolved.back() != '/' && resolved.back() != '\\'))
+            resolved += '/';
         folders.push_back(std::move(resolved));
     }
     if (folders.empty()) folders.push_back(root + packageFolder);
@@ -122,8 +125,10 @@ bool HasDrive(const std::string& path) {
 
 std::string ResolvePath(const std::string& path, const std::string& root) {
     if (HasDrive(path)) return path;
-    if (!path.empty() && path[0] == '\\') return root + path.substr(1);
-    return root + path;
+    // Under the root, a folder written the Windows way keeps its parts: "\" separates them.
+    std::string relative = (!path.empty() && path[0] == '\\') ? path.substr(1) : path;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    return root + relative;
 }
 
 namespace {

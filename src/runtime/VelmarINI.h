@@ -27,7 +27,8 @@ inline constexpr const char* kErrNoServerHost = "E;000016";       // client file
 // A work-library folder against the installation root: an absolute path (or one with a drive
 // letter or a network share, as files written elsewhere may carry) is returned unchanged; a
 // path beginning with "\" becomes root + the path without that character; any other path
-// becomes root + path. root is expected to end in "/".
+// becomes root + path. Under the root, "\" separates folders as "/" does. root is expected to
+// end in "/".
 std::string ResolvePath(const std::string& path, const std::string& root);
 
 // The fields both readers fill the same way, in their order.

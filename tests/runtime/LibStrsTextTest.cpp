@@ -108,6 +108,20 @@ TEST(LibStrsText, ReplaceAll) {
     }
 }
 
+// Rewrites that settle only after many more replacements than the text has occurrences still
+// settle; only a rewrite that can never end falls back to one pass.
+TEST(LibStrsText, ReplaceAllSettlesLongRewrites) {
+    const std::string as(40, 'a');
+    const std::string bs(40, 'b');
+    EXPECT_EQ(ReplaceAll(as + bs, "ab", "ba", false), bs + as);  // 1600 replacements
+    const std::string many(2000, 'a');
+    EXPECT_EQ(ReplaceAll(many + "b", "ab", "ba", false), "b" + many);
+    EXPECT_EQ(ReplaceAll("a" + std::string(10, 'a') + "b", "ab", "bba", false),
+              std::string(2048, 'b') + std::string(11, 'a'));  // doubles with each "a"
+    // Growing without end: each occurrence of the original text once.
+    EXPECT_EQ(ReplaceAll(as + "b", "ab", "bbaa", false), std::string(39, 'a') + "bbaa");
+}
+
 struct MaskCase {
     const char* text;
     const char* mask;

@@ -252,11 +252,20 @@ TEST_F(VelmarIniTest, WorkLibraryFolders) {
     EXPECT_EQ(list[0], root_ + "S_PKG/");
 }
 
+// Folders written the Windows way end in "\\" and may hold more of them: each is a separator.
+TEST_F(VelmarIniTest, WorkLibraryFoldersWrittenWithBackslashes) {
+    Installed();
+    File("VelmarS.ini", "[WorkDLLPath]\nA=Work\\\nB=\\Lib\\Sub\\\nC=Deep\\Er\nD=D:\\X\\\n");
+    EXPECT_EQ(TVelmarIniS().WorkDLLPaths,
+              (Strings{root_ + "Work/", root_ + "Lib/Sub/", root_ + "Deep/Er/", "D:\\X\\"}));
+}
+
 TEST(ResolvePathTest, Rules) {
     const std::string root = "/srv/App/";
     const std::pair<const char*, std::string> cases[] = {
         {"Work", root + "Work"},
         {"\\Lib", root + "Lib"},
+        {"\\Lib\\Sub\\", root + "Lib/Sub/"},
         {"/abs/X", "/abs/X"},
         {"D:\\X", "D:\\X"},
         {"d:", "d:"},
