@@ -7,6 +7,8 @@
 #include "platform/core/TypInfo.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Mask.h"
+#include "src/controls/QuilListView.h"
+#include "src/controls/SelectPnl.h"
 #include "src/framework/BaseGene.h"
 #include "src/runtime/LibStrs.h"
 
@@ -42,9 +44,15 @@ TControl* PanelPart(TComponent* panel, const char* name) {
     return dynamic_cast<TControl*>(panel->FindComponent(name));
 }
 
-// A selection panel takes a range when its user chose one.
-bool PanelTakesRange(TComponent* panel) {
-    return IsPublishedProp(panel, "UserChoice") && GetOrdProp(panel, "UserChoice") != 0;
+// A range panel, or a user-choice panel switched to its range: the begin and end edits count.
+bool PanelTakesRange(TComponent* component) {
+    auto* panel = dynamic_cast<TSelectPanel*>(component);
+    return panel != nullptr && panel->IsRangeInput();
+}
+
+bool PanelHasRows(TComponent* component) {
+    auto* panel = dynamic_cast<TSelectPanel*>(component);
+    return panel != nullptr && panel->ListView()->Items()->Count() > 0;
 }
 
 bool SkipsCheck(const std::string& check) {
@@ -132,9 +140,7 @@ bool TfrmBaseGene::CheckRequiredFields(const std::string& list) {
             missing = IsFieldEmpty(PanelPart(component, "BeginEdit")) ||
                       IsFieldEmpty(PanelPart(component, "FinalEdit"));
         } else if (panel) {
-            TComponent* rows = PanelPart(component, "ListView");
-            missing = rows == nullptr || !IsPublishedProp(rows, "ItemCount") ||
-                      GetOrdProp(rows, "ItemCount") == 0;
+            missing = !PanelHasRows(component);
         } else {
             missing = IsFieldEmpty(component);
         }
