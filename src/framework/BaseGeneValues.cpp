@@ -75,8 +75,8 @@ void TfrmBaseGene::PutPanelValue(TSelectPanel* panel, Variant& values, int index
         values[index] = std::move(list);
 }
 
-void TfrmBaseGene::PutDateRange(const std::string& beginText, const std::string& endText,
-                                int index, Variant& values) {
+void TfrmBaseGene::PutDateRange(const std::string& beginText, const std::string& endText, int index,
+                                Variant& values) {
     std::string begin = DateToStorage(beginText);
     std::string end = DateToStorage(endText);
     // One open side keeps its place: an empty begin means "up to", an empty end "from".
@@ -88,11 +88,9 @@ void TfrmBaseGene::PutMaskedPanelValue(TSelectPanel* panel, Variant& values,
                                        const std::string& separator, int index) {
     TSelectPanel& source = CheckedPanel(panel, "PutMaskedPanelValue");
     if (source.IsRangeInput()) {
-        values[index] =
-            RangeValue(BareKey(source.BeginEdit()->Text(),
-                               KeyMask(source, *source.BeginEdit()), separator),
-                       BareKey(source.FinalEdit()->Text(),
-                               KeyMask(source, *source.FinalEdit()), separator));
+        values[index] = RangeValue(
+            BareKey(source.BeginEdit()->Text(), KeyMask(source, *source.BeginEdit()), separator),
+            BareKey(source.FinalEdit()->Text(), KeyMask(source, *source.FinalEdit()), separator));
         return;
     }
     // The rows hold the keys as shown, literals included, so the mask reads them with its
