@@ -29,8 +29,9 @@ std::vector<std::string> ListEntries(const std::string& list) {
     return entries;
 }
 
+// PropIsType raises for a property the class lacks; a missing event is no error here.
 bool HasEvent(TComponent* component, const char* event) {
-    return PropIsType(component, event, tkMethod);
+    return IsPublishedProp(component, event) && PropIsType(component, event, tkMethod);
 }
 
 // The year part of a date mask: four digits for the western forms, two or three for the

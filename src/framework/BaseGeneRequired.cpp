@@ -37,6 +37,12 @@ std::vector<TRequiredEntry> RequiredEntries(const std::string& list) {
     return entries;
 }
 
+// A component of a submit button's name that has no click event is left alone.
+bool HasClickEvent(TComponent* button) {
+    return button != nullptr && IsPublishedProp(button, "OnClick") &&
+           PropIsType(button, "OnClick", tkMethod);
+}
+
 // The buttons that submit a job; the levels that have the last three add them.
 constexpr const char* kSubmitButtons[] = {"btnOk", "btnQuery", "btnDesign", "btnPeriod"};
 
@@ -91,7 +97,7 @@ void TfrmBaseGene::HookSubmitButtons() {
     if (RequiredHookList == nullptr) return;
     for (const char* name : kSubmitButtons) {
         TComponent* button = FindComponent(name);
-        if (button == nullptr || !PropIsType(button, "OnClick", tkMethod)) continue;
+        if (!HasClickEvent(button)) continue;
         SaveHook(*RequiredHookList, name, "OnClick", GetMethodProp(button, "OnClick"));
         SetMethodProp(button, "OnClick", FOnRequiredExit.Method());
     }
@@ -101,7 +107,7 @@ void TfrmBaseGene::UnhookSubmitButtons() {
     if (RequiredHookList == nullptr) return;
     for (const char* name : kSubmitButtons) {
         TComponent* button = FindComponent(name);
-        if (button == nullptr || !PropIsType(button, "OnClick", tkMethod)) continue;
+        if (!HasClickEvent(button)) continue;
         SetMethodProp(button, "OnClick", SavedHook(*RequiredHookList, name, "OnClick"));
     }
 }
