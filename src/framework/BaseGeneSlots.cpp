@@ -3,6 +3,7 @@
 // condition schemes and the server module.
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "platform/core/Dispatch.h"
 #include "platform/core/SysUtils.h"
@@ -55,9 +56,12 @@ bool TfrmBaseGene::BuildJob() {
     if (!FillTextArray(texts, own) || !checked(texts, ConditionCount, sOption)) return false;
     if (!FillValueArray(values, own) || !checked(values, ConditionCount, sOptionInf)) return false;
     if (!FillEnvArray(env, EnvCount) || !checked(env, EnvCount, sEnvSetting)) return false;
-    const Variant dbTexts = KvConverter != nullptr ? KvConverter->UIToDB(texts) : texts;
-    const Variant dbValues = KvConverter != nullptr ? KvConverter->UIToDB(values) : values;
-    JobArray = VarArrayOf({env, dbTexts, dbValues});
+    // The arrays move into the job: copying them would copy every condition once more.
+    Variant job = VarArrayCreate({0, 2});
+    job[0] = std::move(env);
+    job[1] = KvConverter != nullptr ? KvConverter->UIToDB(texts) : std::move(texts);
+    job[2] = KvConverter != nullptr ? KvConverter->UIToDB(values) : std::move(values);
+    JobArray = std::move(job);
     return true;
 }
 
