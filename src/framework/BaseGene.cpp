@@ -20,6 +20,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/wwClient.h"
+#include "src/framework/BaseGeneStrings.h"
 #include "src/runtime/CodeConverter.h"
 
 namespace kv {
@@ -110,11 +111,11 @@ void TfrmBaseGene::CreateSchemeColumns() {
     TListColumns* columns = lstCondition->Columns();
     columns->Clear();
     TListColumn* name = columns->Add();
-    name->SetCaption(GetLangText("TfrmBaseGene", "sProjectName", true, "方案名称"));
+    name->SetCaption(LangText(*this, sProjectName));
     name->SetWidth(ColumnHeaderWidth);
     name->SetAlignment(taRightJustify);
     TListColumn* created = columns->Add();
-    created->SetCaption(GetLangText("TfrmBaseGene", "sCreateTime", true, "创建时间"));
+    created->SetCaption(LangText(*this, sCreateTime));
     created->SetWidth(ColumnHeaderWidth);
     created->SetAlignment(taLeftJustify);
 }
@@ -157,8 +158,7 @@ std::string TfrmBaseGene::CaptionText() const {
 
 void TfrmBaseGene::SetTitle(const std::string& text) {
     Title = text;
-    if (!IsLibrary())
-        Title += GetLangText("TfrmBaseGene", "sExeVer", false, "[您现在运行的是Exe版本!]");
+    if (!IsLibrary()) Title += LangText(*this, sExeVer);
     SetCaption(CaptionText());
 }
 

@@ -54,6 +54,11 @@ class TSelectPanel;
 // The colour of required fields (light yellow).
 inline constexpr TColor kRequiredColour = 0xAFFFFF;
 
+// The first element of a condition value: a range [kRangeMarker, begin, end] or a list
+// [kListMarker, row...]. Both travel to the server as one-character texts.
+inline constexpr const char kRangeMarker[] = "\x04";
+inline constexpr const char kListMarker[] = "\x05";
+
 // The version text every condition form reports.
 inline constexpr const char* kBaseGeneVersionText = "870401-0.00.00";
 

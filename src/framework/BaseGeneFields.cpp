@@ -1,7 +1,9 @@
 // TfrmBaseGene: the controls' colours, the date fields with their hooked enter and exit
 // handlers, and the dates typed in the company's date form.
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/SysUtils.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/StdCtrls.h"
 #include "src/framework/BaseGene.h"
+#include "src/framework/BaseGeneStrings.h"
 #include "src/runtime/LibStrs.h"
 
 namespace kv {
@@ -26,8 +29,9 @@ std::vector<std::string> ListEntries(const std::string& list) {
     return entries;
 }
 
+// PropIsType raises for a property the class lacks; a missing event is no error here.
 bool HasEvent(TComponent* component, const char* event) {
-    return PropIsType(component, event, tkMethod);
+    return IsPublishedProp(component, event) && PropIsType(component, event, tkMethod);
 }
 
 // The year part of a date mask: four digits for the western forms, two or three for the
@@ -65,47 +69,52 @@ std::vector<TControl*> PanelEdits(TComponent* panel) {
 
 // ---- colours
 
-void TfrmBaseGene::SaveColours(TWinControl* container) {
-    if (container == nullptr || ColourList == nullptr) return;
-    for (int i = 0; i < container->ControlCount(); ++i) {
-        auto* control = dynamic_cast<TWinControl*>(container->Controls(i));
-        if (control == nullptr) continue;
-        if (control->InheritsFrom("TSelectPanel")) {
-            const char* parts[][2] = {
-                {"BeginEdit", ".edBegin="}, {"FinalEdit", ".edFinal="}, {"ListView", ".ListBox="}};
-            for (const auto& part : parts)
-                if (auto* c = dynamic_cast<TControl*>(control->FindComponent(part[0])))
-                    ColourList->Add(control->Name() + part[1] + IntToStr(c->Color()));
-        } else if (!control->InheritsFrom("TSpinEdit") && control->ControlCount() > 0) {
-            SaveColours(control);
-        } else if (IsPublishedProp(control, "Color")) {
-            ColourList->Add(control->Name() + "=" + IntToStr(GetOrdProp(control, "Color")));
-        }
-    }
-}
+namespace {
 
-void TfrmBaseGene::RestoreColours(TWinControl* container) {
-    if (container == nullptr || ColourList == nullptr) return;
-    auto restore = [this](TControl* control, const std::string& key) {
-        int colour = 0;
-        if (control != nullptr && TryStrToInt(ColourList->Values(key), colour))
-            control->SetColor(colour);
-    };
-    for (int i = 0; i < container->ControlCount(); ++i) {
-        auto* control = dynamic_cast<TWinControl*>(container->Controls(i));
+// The walk of SaveColours and RestoreColours: visit(control, key) for each control whose colour
+// is kept. A selection panel's parts count under ".edBegin", ".edFinal" and ".ListBox"; other
+// containers are walked (a spin edit's buttons are its own); the rest count when they have a
+// colour.
+template <class Visit>
+void WalkColours(TWinControl& container, Visit&& visit) {
+    for (int i = 0; i < container.ControlCount(); ++i) {
+        auto* control = dynamic_cast<TWinControl*>(container.Controls(i));
         if (control == nullptr) continue;
         if (control->InheritsFrom("TSelectPanel")) {
             const char* parts[][2] = {
                 {"BeginEdit", ".edBegin"}, {"FinalEdit", ".edFinal"}, {"ListView", ".ListBox"}};
             for (const auto& part : parts)
-                restore(dynamic_cast<TControl*>(control->FindComponent(part[0])),
-                        control->Name() + part[1]);
+                if (auto* c = dynamic_cast<TControl*>(control->FindComponent(part[0])))
+                    visit(*c, control->Name() + part[1]);
         } else if (!control->InheritsFrom("TSpinEdit") && control->ControlCount() > 0) {
-            RestoreColours(control);
+            WalkColours(*control, visit);
         } else if (IsPublishedProp(control, "Color")) {
-            restore(control, control->Name());
+            visit(*control, control->Name());
         }
     }
+}
+
+}  // namespace
+
+void TfrmBaseGene::SaveColours(TWinControl* container) {
+    if (container == nullptr || ColourList == nullptr) return;
+    WalkColours(*container, [this](TControl& control, const std::string& key) {
+        ColourList->Add(key + "=" + IntToStr(control.Color()));
+    });
+}
+
+void TfrmBaseGene::RestoreColours(TWinControl* container) {
+    if (container == nullptr || ColourList == nullptr) return;
+    // One pass over the kept lines, not one search per control; the first line of a name counts.
+    std::unordered_map<std::string, std::string> kept;
+    for (int i = 0; i < ColourList->Count(); ++i)
+        kept.emplace(ColourList->Names(i), ColourList->ValueFromIndex(i));
+    WalkColours(*container, [&kept](TControl& control, const std::string& key) {
+        int colour = 0;
+        if (const auto found = kept.find(key);
+            found != kept.end() && TryStrToInt(found->second, colour))
+            control.SetColor(colour);
+    });
 }
 
 // ---- hooks
@@ -149,11 +158,16 @@ void TfrmBaseGene::FireEvent(TControl* control, const std::string& eventName) {
 void TfrmBaseGene::SetDateFields(const std::string& list) {
     std::string fields = Trim(list);
     if (fields == DateFieldList) return;
-    if (!DateFieldList.empty()) {
-        UnhookDateFields(DateFieldList);
-        // The fields named before stay date fields.
-        if (fields.find("edPrintDate") == std::string::npos) fields += "," + DateFieldList;
+    if (!DateFieldList.empty() && fields.find("edPrintDate") == std::string::npos) {
+        // The fields named before stay date fields, each named once: setting a list again
+        // changes nothing.
+        const std::vector<std::string> named = ListEntries(fields);
+        for (const std::string& previous : ListEntries(DateFieldList))
+            if (std::find(named.begin(), named.end(), previous) == named.end())
+                fields += (fields.empty() ? "" : ",") + previous;
+        if (fields == DateFieldList) return;
     }
+    if (!DateFieldList.empty()) UnhookDateFields(DateFieldList);
     DateFieldList = fields;
     HookDateFields(fields);
 }
@@ -327,31 +341,46 @@ std::vector<TControl*> DateTargets(TControl* control) {
     return {};
 }
 
-}  // namespace
+enum class TDateKind { Date, YearMonth };
 
-bool TfrmBaseGene::CheckDateField(TControl* control, bool entering) {
+// The typed text of a target is no date (or year-month) of the company's form. An empty field,
+// and a year-month field showing only its separator, pass.
+bool IsBadDate(TfrmBaseGene& form, TDateKind kind, const std::string& text) {
+    if (kind == TDateKind::Date) {
+        const std::string ymd = form.DateToStorage(text);
+        return !ymd.empty() && !IsValidYmd(ymd);
+    }
+    if (Trim(text) == form.GetDateSeparator()) return false;
+    const std::string ym = form.YearMonthToStorage(text);
+    return !ym.empty() && !IsValidYmd(ym + "01");
+}
+
+// The date and the year-month check: entering prepares the field (a mask for a panel or a mask
+// edit, the blank text for a plain edit); leaving checks every target and sends the focus back
+// to the first bad one.
+bool CheckDateKind(TfrmBaseGene& form, TControl* control, bool entering, TDateKind kind) {
+    const bool date = kind == TDateKind::Date;
     const bool panel = control != nullptr && control->InheritsFrom("TSelectPanel");
     if (!panel && DateTargets(control).empty()) {
-        Application().MessageBox(GetLangText("TfrmBaseGene", "sDatePramError", true,
-                                             "判断日期的函数第一个参数错误, 只能传下列三种物件:") +
+        // A developer's mistake: the only literal text the check shows.
+        Application().MessageBox(LangText(form, date ? sDatePramError : sYMPramError) +
                                      "\rTSelectPanel, TMaskedit, TEdit",
-                                 Caption(), MB_OK);
+                                 form.Caption(), MB_OK);
         return false;
     }
     if (entering) {
         if (panel) {
-            SetStrProp(control, "EditMask", GetDateMask());
+            SetStrProp(control, "EditMask", date ? form.GetDateMask() : form.GetYearMonthMask());
         } else if (auto* masked = dynamic_cast<TCustomMaskEdit*>(control)) {
-            masked->SetEditMask(GetDateMask());
+            masked->SetEditMask(date ? form.GetDateMask() : form.GetYearMonthMask());
         } else {
-            control->SetText(GetBlankDate());
+            control->SetText(date ? form.GetBlankDate() : form.GetBlankYearMonth());
         }
         return true;
     }
     for (TControl* target : DateTargets(control)) {
-        const std::string ymd = DateToStorage(target->Text());
-        if (ymd.empty() || IsValidYmd(ymd)) continue;
-        ShowMessageCode("E;000005");
+        if (!IsBadDate(form, kind, target->Text())) continue;
+        form.ShowMessageCode("E;000005");
         if (auto* win = dynamic_cast<TWinControl*>(target); win != nullptr && win->CanFocus())
             win->SetFocus();
         return false;
@@ -359,37 +388,14 @@ bool TfrmBaseGene::CheckDateField(TControl* control, bool entering) {
     return true;
 }
 
+}  // namespace
+
+bool TfrmBaseGene::CheckDateField(TControl* control, bool entering) {
+    return CheckDateKind(*this, control, entering, TDateKind::Date);
+}
+
 bool TfrmBaseGene::CheckYearMonthField(TControl* control, bool entering) {
-    const bool panel = control != nullptr && control->InheritsFrom("TSelectPanel");
-    if (!panel && DateTargets(control).empty()) {
-        Application().MessageBox(GetLangText("TfrmBaseGene", "sYMPramError", true,
-                                             "判断年月的函数第一个参数错误, 只能传下列三种物件:") +
-                                     "\rTSelectPanel, TMaskedit, TEdit",
-                                 Caption(), MB_OK);
-        return false;
-    }
-    if (entering) {
-        if (panel) {
-            SetStrProp(control, "EditMask", GetYearMonthMask());
-        } else if (auto* masked = dynamic_cast<TCustomMaskEdit*>(control)) {
-            masked->SetEditMask(GetYearMonthMask());
-        } else {
-            control->SetText(GetBlankYearMonth());
-        }
-        return true;
-    }
-    const std::string separator = GetDateSeparator();
-    for (TControl* target : DateTargets(control)) {
-        const std::string typed = Trim(target->Text());
-        if (typed == separator) continue;
-        const std::string ym = YearMonthToStorage(target->Text());
-        if (ym.empty() || IsValidYmd(ym + "01")) continue;
-        ShowMessageCode("E;000005");
-        if (auto* win = dynamic_cast<TWinControl*>(target); win != nullptr && win->CanFocus())
-            win->SetFocus();
-        return false;
-    }
-    return true;
+    return CheckDateKind(*this, control, entering, TDateKind::YearMonth);
 }
 
 }  // namespace kv

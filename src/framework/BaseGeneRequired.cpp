@@ -7,6 +7,8 @@
 #include "platform/core/TypInfo.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Mask.h"
+#include "src/controls/QuilListView.h"
+#include "src/controls/SelectPnl.h"
 #include "src/framework/BaseGene.h"
 #include "src/runtime/LibStrs.h"
 
@@ -35,6 +37,12 @@ std::vector<TRequiredEntry> RequiredEntries(const std::string& list) {
     return entries;
 }
 
+// A component of a submit button's name that has no click event is left alone.
+bool HasClickEvent(TComponent* button) {
+    return button != nullptr && IsPublishedProp(button, "OnClick") &&
+           PropIsType(button, "OnClick", tkMethod);
+}
+
 // The buttons that submit a job; the levels that have the last three add them.
 constexpr const char* kSubmitButtons[] = {"btnOk", "btnQuery", "btnDesign", "btnPeriod"};
 
@@ -42,9 +50,15 @@ TControl* PanelPart(TComponent* panel, const char* name) {
     return dynamic_cast<TControl*>(panel->FindComponent(name));
 }
 
-// A selection panel takes a range when its user chose one.
-bool PanelTakesRange(TComponent* panel) {
-    return IsPublishedProp(panel, "UserChoice") && GetOrdProp(panel, "UserChoice") != 0;
+// A range panel, or a user-choice panel switched to its range: the begin and end edits count.
+bool PanelTakesRange(TComponent* component) {
+    auto* panel = dynamic_cast<TSelectPanel*>(component);
+    return panel != nullptr && panel->IsRangeInput();
+}
+
+bool PanelHasRows(TComponent* component) {
+    auto* panel = dynamic_cast<TSelectPanel*>(component);
+    return panel != nullptr && panel->ListView()->Items()->Count() > 0;
 }
 
 bool SkipsCheck(const std::string& check) {
@@ -83,7 +97,7 @@ void TfrmBaseGene::HookSubmitButtons() {
     if (RequiredHookList == nullptr) return;
     for (const char* name : kSubmitButtons) {
         TComponent* button = FindComponent(name);
-        if (button == nullptr || !PropIsType(button, "OnClick", tkMethod)) continue;
+        if (!HasClickEvent(button)) continue;
         SaveHook(*RequiredHookList, name, "OnClick", GetMethodProp(button, "OnClick"));
         SetMethodProp(button, "OnClick", FOnRequiredExit.Method());
     }
@@ -93,7 +107,7 @@ void TfrmBaseGene::UnhookSubmitButtons() {
     if (RequiredHookList == nullptr) return;
     for (const char* name : kSubmitButtons) {
         TComponent* button = FindComponent(name);
-        if (button == nullptr || !PropIsType(button, "OnClick", tkMethod)) continue;
+        if (!HasClickEvent(button)) continue;
         SetMethodProp(button, "OnClick", SavedHook(*RequiredHookList, name, "OnClick"));
     }
 }
@@ -132,9 +146,7 @@ bool TfrmBaseGene::CheckRequiredFields(const std::string& list) {
             missing = IsFieldEmpty(PanelPart(component, "BeginEdit")) ||
                       IsFieldEmpty(PanelPart(component, "FinalEdit"));
         } else if (panel) {
-            TComponent* rows = PanelPart(component, "ListView");
-            missing = rows == nullptr || !IsPublishedProp(rows, "ItemCount") ||
-                      GetOrdProp(rows, "ItemCount") == 0;
+            missing = !PanelHasRows(component);
         } else {
             missing = IsFieldEmpty(component);
         }

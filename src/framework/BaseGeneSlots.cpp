@@ -3,12 +3,14 @@
 // condition schemes (running the server module is BaseGeneModule.cpp).
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "platform/core/Dispatch.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/StdCtrls.h"
 #include "src/framework/BaseGene.h"
+#include "src/framework/BaseGeneStrings.h"
 #include "src/runtime/CodeConverter.h"
 #include "src/runtime/LibStrs.h"
 
@@ -36,35 +38,30 @@ bool TfrmBaseGene::BuildJob() {
     Variant values = NullArray(ConditionCount);
     const int own = ConditionCount - BaseElementCount;
 
-    // Each level reports its own failure; a wrong shape is reported here, naming the array.
-    auto checked = [this](const Variant& array, int expected, const char* ident,
-                          const char* defaultName) {
-        const std::string name = GetLangText("TfrmBaseGene", ident, true, defaultName);
-        const int high = array.IsArray() ? array.HighBound(1) : -1;
-        if (high != expected) {
-            ShowMessageId("W", "000002", {},
-                          {Variant(name), Variant(IntToStr(expected)), Variant(IntToStr(high))});
+    // Each level reports its own failure; a wrong shape is reported here, naming the array
+    // (its name is read only then).
+    auto checked = [this](const Variant& array, int expected, const TLangString& arrayName) {
+        auto warn = [&](const char* number, int at) {
+            ShowMessageId("W", number, {},
+                          {Variant(LangText(*this, arrayName)), Variant(IntToStr(expected)),
+                           Variant(IntToStr(at))});
             return false;
-        }
-        for (int i = 1; i <= expected; ++i) {
-            if (array[i].IsEmpty() || array[i].IsNull()) {
-                ShowMessageId("W", "000003", {},
-                              {Variant(name), Variant(IntToStr(expected)), Variant(IntToStr(i))});
-                return false;
-            }
-        }
+        };
+        const int high = array.IsArray() ? array.HighBound(1) : -1;
+        if (high != expected) return warn("000002", high);
+        for (int i = 1; i <= expected; ++i)
+            if (array[i].IsEmpty() || array[i].IsNull()) return warn("000003", i);
         return true;
     };
-    if (!FillTextArray(texts, own) || !checked(texts, ConditionCount, "sOption", "选择条件文字"))
-        return false;
-    if (!FillValueArray(values, own) ||
-        !checked(values, ConditionCount, "sOptionInf", "选择条件信息"))
-        return false;
-    if (!FillEnvArray(env, EnvCount) || !checked(env, EnvCount, "sEnvSetting", "环境设置"))
-        return false;
-    const Variant dbTexts = KvConverter != nullptr ? KvConverter->UIToDB(texts) : texts;
-    const Variant dbValues = KvConverter != nullptr ? KvConverter->UIToDB(values) : values;
-    JobArray = VarArrayOf({env, dbTexts, dbValues});
+    if (!FillTextArray(texts, own) || !checked(texts, ConditionCount, sOption)) return false;
+    if (!FillValueArray(values, own) || !checked(values, ConditionCount, sOptionInf)) return false;
+    if (!FillEnvArray(env, EnvCount) || !checked(env, EnvCount, sEnvSetting)) return false;
+    // The arrays move into the job: copying them would copy every condition once more.
+    Variant job = VarArrayCreate({0, 2});
+    job[0] = std::move(env);
+    job[1] = KvConverter != nullptr ? KvConverter->UIToDB(texts) : std::move(texts);
+    job[2] = KvConverter != nullptr ? KvConverter->UIToDB(values) : std::move(values);
+    JobArray = std::move(job);
     return true;
 }
 

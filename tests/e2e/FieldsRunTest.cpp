@@ -1,0 +1,61 @@
+// The print date of the report form in whole runs of the host shell: a date that is no date
+// stops the user in the field, an empty one goes with the job as the empty text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/HostRun.h"
+
+namespace kv::test {
+namespace {
+
+constexpr const char* kBadDateText = "日期或时间格式不正确! ";
+
+TEST_F(HostRunTest, InvalidPrintDateKeepsTheUserInTheField) {
+    // The second click on OK leaves the print date again: the focus went back to it.
+    const THostRun run = Run(R"({"steps": [
+        {"do": "page", "control": "pgOption", "page": "系统选项"},
+        {"do": "type", "control": "edPrintDate", "text": "20241340"},
+        {"do": "answer_box", "button": "OK", "contains": "日期"},
+        {"do": "click", "control": "btnOk"},
+        {"do": "answer_box", "button": "OK", "contains": "日期"},
+        {"do": "click", "control": "btnOk"},
+        {"do": "click", "control": "btnCancel"}
+    ]})");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto boxes = run.Events("box");
+    ASSERT_EQ(boxes.size(), 2u) << run.output;
+    for (const auto& box : boxes) {
+        EXPECT_EQ(box["text"], kBadDateText);
+        EXPECT_EQ(box["kind"], "mtError");
+        EXPECT_EQ(box["answer"], "OK");
+        EXPECT_TRUE(box["scripted"].get<bool>());
+    }
+    EXPECT_TRUE(run.Events("appserver").empty()) << "no job was sent";
+    EXPECT_EQ(run.Events("result")[0]["resultCode"], 2);
+    EXPECT_TRUE(run.Events("unusedAnswers").empty());
+}
+
+TEST_F(HostRunTest, EmptyMaskedPrintDateGoesWithTheJob) {
+    const THostRun run = Run(R"({"steps": [
+        {"do": "page", "control": "pgOption", "page": "系统选项"},
+        {"do": "focus", "control": "edPrintDate"},
+        {"do": "answer_box", "button": "OK"},
+        {"do": "click", "control": "btnOk"}
+    ]})");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto boxes = run.Events("box");
+    ASSERT_EQ(boxes.size(), 1u) << run.output;
+    EXPECT_EQ(boxes[0]["kind"], "mtInformation") << "only the job's number, no date error";
+    const auto calls = run.Events("appserver");
+    ASSERT_EQ(calls.size(), 1u) << run.output;
+    EXPECT_EQ(calls[0]["call"], "Request");
+    EXPECT_EQ(calls[0]["args"][0][2]["items"][0], "");
+    EXPECT_EQ(calls[0]["args"][0][1]["items"][0],
+              nlohmann::ordered_json::parse(R"(["制表日期", "edPrintDate"])"));
+    EXPECT_EQ(run.Events("result")[0]["resultCode"], 1);
+}
+
+}  // namespace
+}  // namespace kv::test
