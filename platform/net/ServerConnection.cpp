@@ -179,10 +179,11 @@ void TServerConnection::Close(const std::string& reason) {
     state_ = TState::Closed;
     ++timerRound_;
     timer_.cancel();
+    // Logged first, so whoever sees the connection end finds its reason in the log.
+    shared_.log(peer_ + " disconnected: " + reason);
     TError ignored;
     socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
-    shared_.log(peer_ + " disconnected: " + reason);
     auto self = shared_from_this();  // keeps this alive past its removal from the list
     shared_.connections.erase(self_);
 }
