@@ -31,8 +31,13 @@ TRemoteChannel::TRemoteChannel(TTcpSocket socket, const TFrameLimits& limits, in
     socket_.SetTimeout(timeoutMs);
 }
 
-void TRemoteChannel::OpenServer(const std::string& serverName) {
-    Exchange(TFrameKind::Open, VarArrayOf({Variant(kRemoteProtocolVersion), Variant(serverName)}));
+void TRemoteChannel::OpenServer(const std::string& serverName, const std::string& secret,
+                                const std::string& user) {
+    if (secret.empty() && user.empty())
+        return void(Exchange(TFrameKind::Open,
+                             VarArrayOf({Variant(kRemoteProtocolVersion), Variant(serverName)})));
+    Exchange(TFrameKind::Open, VarArrayOf({Variant(kRemoteProtocolVersion), Variant(serverName),
+                                           Variant(secret), Variant(user)}));
 }
 
 Variant TRemoteChannel::Exchange(TFrameKind kind, const Variant& body) {

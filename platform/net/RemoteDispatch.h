@@ -18,9 +18,11 @@ class TRemoteChannel {
 public:
     TRemoteChannel(TTcpSocket socket, const TFrameLimits& limits, int timeoutMs);
 
-    // Opens the automation class on the server; raises EOleException with the server's
-    // reason when it refuses.
-    void OpenServer(const std::string& serverName);
+    // Opens the automation class on the server for user, proving with the installation's
+    // secret that the client belongs to it; raises EOleException with the server's reason when
+    // it refuses. Without a secret and a user the request has its original two elements.
+    void OpenServer(const std::string& serverName, const std::string& secret = "",
+                    const std::string& user = "");
     // One request and its answer; a Fault answer raises EOleException with its message. A
     // broken connection raises ESocketConnectionError and fails every later call.
     Variant Exchange(TFrameKind kind, const Variant& body);

@@ -1,12 +1,13 @@
 #include "platform/net/RemoteProtocol.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kv {
 
 namespace {
 
-constexpr std::size_t kHeaderBytes = 4;
+constexpr std::size_t kHeaderBytes = kFrameHeaderBytes;
 constexpr char kMagic[2] = {'K', 'V'};
 constexpr std::size_t kPreambleBytes = 4;  // magic, version, kind
 
@@ -61,16 +62,41 @@ void WriteFrame(TTcpSocket& socket, TFrameKind kind, const Variant& body,
     socket.SendAll(frame.data(), frame.size());
 }
 
-std::optional<TFrame> ReadFrame(TTcpSocket& socket, const TFrameLimits& limits) {
+std::size_t FrameLength(const unsigned char (&header)[kFrameHeaderBytes],
+                        const TFrameLimits& limits) {
     std::uint32_t length = 0;
-    if (!socket.ReceiveAll(&length, sizeof length)) return std::nullopt;
+    std::memcpy(&length, header, sizeof length);
     if (length > limits.maxFrameBytes)
         throw EFrameError("Announced frame of " + std::to_string(length) +
                           " bytes exceeds the limit of " + std::to_string(limits.maxFrameBytes));
-    std::string payload(length, '\0');
-    if (length > 0 && !socket.ReceiveAll(payload.data(), payload.size()))
-        throw ESocketConnectionError("Connection closed in the middle of a message");
-    return DecodeFramePayload(payload, limits);
+    return length;
+}
+
+void GrowFrameBuffer(std::string& buffer, std::size_t received, std::size_t announced) {
+    const std::size_t wanted = std::min(announced, received + kFrameChunkBytes);
+    if (wanted > buffer.capacity())
+        buffer.reserve(std::min(announced, std::max(wanted, buffer.capacity() * 2)));
+    buffer.resize(wanted);
+}
+
+std::optional<std::string> ReadFramePayload(TTcpSocket& socket, const TFrameLimits& limits) {
+    unsigned char header[kFrameHeaderBytes];
+    if (!socket.ReceiveAll(header, sizeof header)) return std::nullopt;
+    const std::size_t length = FrameLength(header, limits);
+    std::string payload;
+    for (std::size_t received = 0; received < length;) {
+        GrowFrameBuffer(payload, received, length);
+        if (!socket.ReceiveAll(payload.data() + received, payload.size() - received))
+            throw ESocketConnectionError("Connection closed in the middle of a message");
+        received = payload.size();
+    }
+    return payload;
+}
+
+std::optional<TFrame> ReadFrame(TTcpSocket& socket, const TFrameLimits& limits) {
+    auto payload = ReadFramePayload(socket, limits);
+    if (!payload) return std::nullopt;
+    return DecodeFramePayload(*payload, limits);
 }
 
 }  // namespace kv

@@ -50,8 +50,21 @@ std::string EncodeFrame(TFrameKind kind, const Variant& body, const TFrameLimits
 // Decodes the bytes after the length.
 TFrame DecodeFramePayload(std::string_view payload, const TFrameLimits& limits = {});
 
+// The bytes that announce a frame's length.
+inline constexpr std::size_t kFrameHeaderBytes = 4;
+// The length a header announces; raises EFrameError when it exceeds the limit.
+std::size_t FrameLength(const unsigned char (&header)[kFrameHeaderBytes],
+                        const TFrameLimits& limits);
+// Grows a frame's buffer for the next bytes to arrive: at most `chunk` more than it holds, and
+// never beyond the announced length, so memory follows the bytes that actually came.
+inline constexpr std::size_t kFrameChunkBytes = 64 * 1024;
+void GrowFrameBuffer(std::string& buffer, std::size_t received, std::size_t announced);
+
 void WriteFrame(TTcpSocket& socket, TFrameKind kind, const Variant& body,
                 const TFrameLimits& limits = {});
+// The bytes after the length of the next frame; nothing when the peer closed the connection
+// between frames.
+std::optional<std::string> ReadFramePayload(TTcpSocket& socket, const TFrameLimits& limits = {});
 // The next frame; nothing when the peer closed the connection between frames.
 std::optional<TFrame> ReadFrame(TTcpSocket& socket, const TFrameLimits& limits = {});
 

@@ -1,8 +1,29 @@
 #include "platform/net/SocketConnection.h"
 
+#include "platform/core/IniFiles.h"
+#include "platform/core/Registry.h"
 #include "platform/net/RemoteDispatch.h"
 
 namespace kv {
+
+namespace {
+
+// The installation's secret from the client configuration; "" when there is none.
+std::string ClientConfigurationSecret() {
+    try {
+        TRegistry registry;
+        registry.SetRootKey(HKEY_LOCAL_MACHINE);
+        if (!registry.OpenKeyReadOnly("Software\\KVT\\Velmar")) return "";
+        std::string root = registry.ReadString("ClientPath");
+        if (root.empty()) return "";
+        if (root.back() != '/') root += '/';
+        return TMemIniFile(root + "VelmarC.ini").ReadString("Server Information", "Secret", "");
+    } catch (const Exception&) {
+        return "";
+    }
+}
+
+}  // namespace
 
 KV_PUBLISHED(TSocketConnection) {
     b.Property("Address", &T::Address, &T::SetAddress);
@@ -50,6 +71,20 @@ void TSocketConnection::SetServerName(const std::string& value) {
     serverName_ = value;
 }
 
+void TSocketConnection::SetUserName(const std::string& value) {
+    RequireClosed("the user name");
+    userName_ = value;
+}
+
+void TSocketConnection::SetSecret(const std::string& value) {
+    RequireClosed("the secret");
+    secret_ = value;
+}
+
+std::string TSocketConnection::Secret() const {
+    return secret_ ? *secret_ : ClientConfigurationSecret();
+}
+
 void TSocketConnection::SetObjectBroker(TSimpleObjectBroker* value) {
     RequireClosed("the object broker");
     if (broker_) broker_->RemoveFreeNotification(this);
@@ -71,7 +106,7 @@ void TSocketConnection::SetConnected(bool value) {
 void TSocketConnection::OpenAt(const std::string& host, int port) {
     auto channel = std::make_shared<TRemoteChannel>(TTcpSocket::Connect(host, port, timeoutMs_),
                                                     limits_, timeoutMs_);
-    channel->OpenServer(serverName_);
+    channel->OpenServer(serverName_, Secret(), userName_);
     channel_ = std::move(channel);
     proxy_ = Variant(DispatchPtr(std::make_shared<TRemoteDispatch>(channel_)));
 }

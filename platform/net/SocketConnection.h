@@ -17,6 +17,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Classes.h"
@@ -53,6 +54,14 @@ public:
     // broker is freed).
     TSimpleObjectBroker* ObjectBroker() const { return broker_; }
     void SetObjectBroker(TSimpleObjectBroker* value);
+    // The user the session acts for on the server ("": the first user a call names).
+    const std::string& UserName() const { return userName_; }
+    void SetUserName(const std::string& value);
+    // The installation's secret that proves to the server that this client belongs to the
+    // installation. Unless set here, Open reads it from the client configuration (value
+    // "Secret" of section "Server Information" in VelmarC.ini of the registry's "ClientPath").
+    // Kept out of form descriptions and logs.
+    void SetSecret(const std::string& value);
     // Limit in milliseconds for connecting and for each answer (0: no limit).
     int Timeout() const { return timeoutMs_; }
     void SetTimeout(int value) { timeoutMs_ = value; }
@@ -77,11 +86,14 @@ protected:
 private:
     void OpenAt(const std::string& host, int port);
     void RequireClosed(const char* what) const;
+    std::string Secret() const;
 
     std::string address_;
     std::string host_;
     int port_ = 211;
     std::string serverName_;
+    std::string userName_;
+    std::optional<std::string> secret_;
     TSimpleObjectBroker* broker_ = nullptr;
     int timeoutMs_ = 120000;
     bool supportCallbacks_ = false;

@@ -11,6 +11,8 @@ namespace kv {
 namespace {
 
 constexpr int kMaxDims = 4;
+// What an array takes besides its elements: its block, bounds and bookkeeping.
+constexpr std::size_t kArrayCost = 128;
 
 template <class T>
 void Put(std::string& out, T value) {
@@ -221,6 +223,7 @@ private:
     std::string Text() {
         const auto size = Get<std::uint32_t>();
         Need(size);
+        Charge(size);
         std::string text(bytes_.substr(pos_, size));
         pos_ += size;
         return text;
@@ -250,6 +253,7 @@ private:
             throw EVariantDecodeError("Array larger than its encoding");
         elements_ += count;
         if (elements_ > limits_.maxElements) throw EVariantDecodeError("Too many array elements");
+        Charge(kArrayCost + count * sizeof(Variant));
         Variant array = MakeArray(bounds, elementType);
         ForEachIndex(bounds, [&](const std::vector<int>& index) {
             Variant element = Value(depth + 1);
@@ -272,10 +276,22 @@ private:
         }
     }
 
+public:
+    // Counts memory the decoded value will take; raises before the limit is passed.
+    void Charge(std::size_t bytes) {
+        cost_ += bytes;
+        if (cost_ > limits_.maxDecodeCost)
+            throw EVariantDecodeError("Value would take more than " +
+                                      std::to_string(limits_.maxDecodeCost) +
+                                      " bytes of memory when decoded");
+    }
+
+private:
     std::string_view bytes_;
     const TVariantLimits& limits_;
     std::size_t pos_ = 0;
     std::size_t elements_ = 0;
+    std::size_t cost_ = 0;
 };
 
 }  // namespace
@@ -293,6 +309,7 @@ std::string EncodeVariant(const Variant& value, const TVariantLimits& limits) {
 Variant DecodeVariant(std::string_view bytes, const TVariantLimits& limits) {
     TDecoder decoder(bytes, limits);
     try {
+        decoder.Charge(sizeof(Variant));
         Variant value = decoder.Value(0);
         decoder.Finish();
         return value;

@@ -9,7 +9,8 @@
 // Only a cleared object reference can be encoded: a live automation object cannot travel.
 //
 // Decoding trusts nothing: every count is checked against the bytes that remain and the
-// limits below before anything is allocated, and any fault raises EVariantDecodeError.
+// limits below (elements, nesting and the memory the result takes) before anything is
+// allocated, and any fault raises EVariantDecodeError.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,10 @@ struct TVariantLimits {
     int maxDepth = 32;
     // Elements of all arrays of one value together.
     std::size_t maxElements = std::size_t{1} << 20;
+    // Memory a decoded value may take, in bytes: its texts plus one variant per value, charged
+    // before anything is allocated, so elements, nesting and bytes are bounded together (a
+    // small frame of many empty elements would otherwise grow twenty-fold when decoded).
+    std::size_t maxDecodeCost = std::size_t{32} << 20;
 };
 
 // Appends the encoding of value to out. A by-reference marker encodes the value it refers to.

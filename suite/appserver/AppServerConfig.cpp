@@ -33,6 +33,11 @@ TAppServerConfig LoadAppServerConfig(const std::string& fileName) {
     config.logFile = Resolve(ini.ReadString(kSection, "LogFile", ""), folder);
     config.fullSync = ini.ReadBool(kSection, "FullSync", config.fullSync);
     config.maxClients = ini.ReadInteger(kSection, "MaxClients", config.maxClients);
+    config.workers = ini.ReadInteger(kSection, "Workers", config.workers);
+    config.readTimeoutSeconds = ini.ReadInteger(kSection, "ReadTimeout", config.readTimeoutSeconds);
+    config.idleTimeoutSeconds = ini.ReadInteger(kSection, "IdleTimeout", config.idleTimeoutSeconds);
+    config.memoryBudgetMiB = ini.ReadInteger(kSection, "MemoryBudget", config.memoryBudgetMiB);
+    config.secret = ini.ReadString(kSection, "Secret", "");
     if (const char* database = std::getenv("KV_APPSERVER_DB"); database && *database)
         config.database = database;
     return config;

@@ -7,7 +7,12 @@
 //     Database=/var/lib/kv/company.db
 //     LogFile=/var/log/kv/appserver.log   ; empty: standard error
 //     FullSync=0             ; 1: every commit reaches the disk before it is acknowledged
-//     MaxClients=256
+//     MaxClients=4096        ; past it, the connection quiet the longest makes room
+//     Workers=4              ; threads that run calls (a connection waiting costs none)
+//     ReadTimeout=30         ; seconds for a started frame to arrive whole, or an answer to leave
+//     IdleTimeout=3600       ; seconds a connection may wait between frames
+//     MemoryBudget=256       ; MiB of frames being received or answered, all connections
+//     Secret=                ; the installation's secret; clients must then send the same
 //
 // The file is the environment variable KV_APPSERVER_CONFIG, else /etc/kv/appserver.ini; a
 // missing file gives the defaults. KV_APPSERVER_DB, when set, names the database instead.
@@ -24,7 +29,13 @@ struct TAppServerConfig {
     std::string database;
     std::string logFile;
     bool fullSync = false;
-    int maxClients = 256;
+    int maxClients = 4096;
+    int workers = 4;
+    int readTimeoutSeconds = 30;
+    int idleTimeoutSeconds = 3600;
+    int memoryBudgetMiB = 256;
+    // Never written to a log.
+    std::string secret;
 };
 
 std::string AppServerConfigFileName();

@@ -41,15 +41,29 @@ Variant CountedArray(const std::vector<std::string>& items) {
 
 }  // namespace
 
-TdmReportCounter::TdmReportCounter(const TAppServerOptions& options)
+TdmReportCounter::TdmReportCounter(const TAppServerOptions& options,
+                                   std::optional<TSessionBinding> binding)
     : options_(options),
-      store_(std::make_unique<TAppStore>(options.databasePath, options.fullSync)) {
+      store_(std::make_unique<TAppStore>(options.databasePath, options.fullSync)),
+      binding_(std::move(binding)) {
     RegisterMembers();
     RegisterSchemeMembers();
 }
 
 double TdmReportCounter::Now() const {
     return options_.now ? options_.now() : kv::Now();
+}
+
+void TdmReportCounter::RequireSessionUser(const std::string& user, const char* call) {
+    if (!binding_) return;
+    if (binding_->user.empty()) binding_->user = user;
+    if (user == binding_->user) return;
+    if (binding_->audit)
+        binding_->audit((binding_->peer.empty() ? "" : binding_->peer + " ") + "refused " + call +
+                        " for user \"" + user + "\" on a session of user \"" + binding_->user +
+                        "\"");
+    throw EOleException(std::string(call) + ": 会话属于用户 " + binding_->user + ", 不能代用户 " +
+                        user + " 操作");
 }
 
 void TdmReportCounter::RegisterMembers() {
@@ -90,6 +104,7 @@ void TdmReportCounter::RegisterSchemeMembers() {
 
 Variant TdmReportCounter::GetPower(const Variant& request) {
     const auto key = KeyTexts(request, 3, "GetPower");
+    RequireSessionUser(key[1], "GetPower");
     const TRightsRecord rights = store_->FindRights(key[1], key[2]);
     Variant answer = VarArrayCreate({0, 5});
     answer[0] = Variant(key[1]);
@@ -106,6 +121,7 @@ Variant TdmReportCounter::Submit(const Variant& job, const std::string& computer
     try {
         const double now = Now();
         const TJobSummary summary = CheckJobArray(job, now);
+        RequireSessionUser(summary.user, localRun ? "Request1" : "Request");
         TJobRecord record{summary.program,
                           summary.company,
                           summary.user,
@@ -131,6 +147,9 @@ Variant TdmReportCounter::UpdateStatus(const std::vector<Variant>& args) {
     const std::string number = VarToStr(args[0]);
     const std::string messages = args.size() > 1 ? JoinMessages(args[1]) : "";
     const double when = args.size() > 2 && !VarIsClear(args[2]) ? VarToDateTime(args[2]) : Now();
+    if (binding_)
+        if (const auto job = store_->FindJob(number))
+            RequireSessionUser(job->record.user, "UpdateStatus1");
     if (!store_->RecordRun(number, messages, when)) {
         lastError_ = "作业编号不存在: " + number;
         throw EOleException(lastError_);
@@ -140,12 +159,14 @@ Variant TdmReportCounter::UpdateStatus(const std::vector<Variant>& args) {
 
 Variant TdmReportCounter::LoadTable(const Variant& key) {
     const auto texts = KeyTexts(key, 2, "LoadTable");
+    RequireSessionUser(texts[0], "LoadTable");
     selection_ = store_->LoadSchemes(texts[0], texts[1]);
     return Variant();
 }
 
 Variant TdmReportCounter::InsertConTable(const Variant& record) {
     const auto texts = KeyTexts(record, 6, "InsertConTable");
+    RequireSessionUser(texts[1], "InsertConTable");
     const int replaceIndex = record.LowBound(1) + 6;
     const bool replace = replaceIndex <= record.HighBound(1) && !VarIsClear(record[replaceIndex]) &&
                          !VarIsNull(record[replaceIndex]) && record[replaceIndex].AsBoolean();
@@ -155,6 +176,7 @@ Variant TdmReportCounter::InsertConTable(const Variant& record) {
 
 Variant TdmReportCounter::DeleteConTable(const Variant& key) {
     const auto texts = KeyTexts(key, 3, "DeleteConTable");
+    RequireSessionUser(texts[1], "DeleteConTable");
     return Variant(lastError_ = store_->DeleteScheme(texts[0], texts[1], texts[2]));
 }
 
@@ -164,6 +186,7 @@ Variant TdmReportCounter::ChangeConName(const Variant& oldKey, const Variant& ne
     // A scheme only ever changes its name, never its owner or program.
     if (from[1] != to[1] || from[2] != to[2])
         return Variant(lastError_ = "方案只能在同一用户与程序内改名");
+    RequireSessionUser(from[1], "ChangeConName");
     return Variant(lastError_ = store_->RenameScheme(from[0], to[0], from[1], from[2]));
 }
 

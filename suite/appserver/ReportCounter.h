@@ -15,12 +15,16 @@
 //   AS_GetProviderNames                       -> ["pvdConSave"]
 //   AS_GetRecords(provider)                   -> the rows of the last selection (TProviderRows)
 //
+// A session bound to a user (TSessionBinding) refuses every call that names
+// another user, or a job of another user, with EOleException.
+//
 // Rights array: [0] the user, [1] "code,f2,f3,f4,f5,f6" (f4 carries the two lookup flags at
 // characters 7 and 8), [2] and [3] texts, [4] the limit prefix, [5] [n, limit 1 .. limit n].
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,9 +45,18 @@ struct TAppServerOptions {
     std::function<double()> now;
 };
 
+// A session of a remote client acts for one user: the one it was opened for, else the first
+// a call names. A call naming another user is refused and reported to `audit`.
+struct TSessionBinding {
+    std::string user;
+    std::string peer;  // the client's address, for `audit`
+    std::function<void(const std::string&)> audit;
+};
+
 class TdmReportCounter : public TAutoObject {
 public:
-    explicit TdmReportCounter(const TAppServerOptions& options);
+    explicit TdmReportCounter(const TAppServerOptions& options,
+                              std::optional<TSessionBinding> binding = std::nullopt);
 
 private:
     void RegisterMembers();
@@ -57,9 +70,12 @@ private:
     Variant ChangeConName(const Variant& oldKey, const Variant& newKey);
     Variant ProviderRecords(const Variant& provider) const;
     double Now() const;
+    // Refuses (and reports) a call naming another user than the session's.
+    void RequireSessionUser(const std::string& user, const char* call);
 
     TAppServerOptions options_;
     std::unique_ptr<TAppStore> store_;
+    std::optional<TSessionBinding> binding_;
     std::string lastError_;
     std::vector<TSchemeRecord> selection_;
 };

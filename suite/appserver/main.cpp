@@ -1,6 +1,8 @@
 // kvappserver: the application server daemon. Settings come from the server configuration
 // file (AppServerConfig.h); the command line overrides them. SIGTERM or SIGINT shut it down
 // cleanly: no new connections, every open one closed, the database left consistent.
+#include <sys/resource.h>
+
 #include <CLI/CLI.hpp>
 #include <atomic>
 #include <csignal>
@@ -25,6 +27,14 @@ void InstallSignals() {
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+// Every connection takes a descriptor: allow as many as the system lets this process have.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 // Writes the port through a temporary file and a rename, so a reader never sees half of it.
@@ -60,6 +70,7 @@ int main(int argc, char** argv) {
         if (!logFile.empty()) config.logFile = logFile;
         if (fullSync) config.fullSync = true;
         InstallSignals();
+        RaiseDescriptorLimit();
         kv::TAppServerDaemon daemon(config);
         if (!portFile.empty()) WritePortFile(portFile, daemon.Port());
         daemon.Run(stopRequested);

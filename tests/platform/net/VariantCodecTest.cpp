@@ -105,6 +105,22 @@ TEST(VariantCodecTest, NestingIsBoundedOnBothSides) {
     EXPECT_NO_THROW(DecodeVariant(bytes, generous));
 }
 
+TEST(VariantCodecTest, DecodingIsBoundedByTheMemoryTheValueWouldTake) {
+    // Few bytes per element on the wire, a whole variant each once decoded.
+    const std::string empties = EncodeVariant(VarArrayCreate({1, 100000}));
+    TVariantLimits tight;
+    tight.maxDecodeCost = 1 << 20;
+    EXPECT_THROW(DecodeVariant(empties, tight), EVariantDecodeError);
+    EXPECT_NO_THROW(DecodeVariant(empties));
+    // Texts count with their bytes, nested arrays with their elements.
+    const std::string texts = EncodeVariant(
+        VarArrayOf({Variant(std::string(600000, 'x')), Variant(std::string(600000, 'y'))}));
+    EXPECT_THROW(DecodeVariant(texts, tight), EVariantDecodeError);
+    const std::string nested =
+        EncodeVariant(VarArrayOf({VarArrayCreate({1, 20000}), VarArrayCreate({1, 20000})}));
+    EXPECT_THROW(DecodeVariant(nested, tight), EVariantDecodeError);
+}
+
 class TSomeObject : public TAutoObject {};
 
 TEST(VariantCodecTest, LiveObjectsCannotBeEncoded) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,17 +67,27 @@ inline Variant MakePeriodicJob(const std::string& user) {
     return job;
 }
 
+// How a test starts the daemon: its configuration file, and a lower descriptor limit.
+struct TDaemonOptions {
+    std::string configFile = "/nonexistent/appserver.ini";
+    rlim_t fileLimit = 0;  // when set, the child's soft and hard RLIMIT_NOFILE
+};
+
 // kvappserver as a child process listening on a free loopback port.
 class TDaemonProcess {
 public:
     TDaemonProcess(const std::string& database, const std::string& logFile,
-                   const std::string& portFile)
+                   const std::string& portFile, const TDaemonOptions& options = {})
         : portFile_(portFile) {
         std::remove(portFile.c_str());
         const std::string program = std::string(KV_BIN_DIR) + "/kvappserver";
         pid_ = fork();
         if (pid_ == 0) {
-            execl(program.c_str(), program.c_str(), "--config", "/nonexistent/appserver.ini",
+            if (options.fileLimit > 0) {
+                const rlimit limit{options.fileLimit, options.fileLimit};
+                setrlimit(RLIMIT_NOFILE, &limit);
+            }
+            execl(program.c_str(), program.c_str(), "--config", options.configFile.c_str(),
                   "--address", "127.0.0.1", "--port", "0", "--database", database.c_str(), "--log",
                   logFile.c_str(), "--port-file", portFile.c_str(), static_cast<char*>(nullptr));
             _exit(127);
@@ -97,6 +108,7 @@ public:
     TDaemonProcess& operator=(const TDaemonProcess&) = delete;
 
     int Port() const { return port_; }
+    pid_t Pid() const { return pid_; }
     // Sends the signal and waits for the end; answers the wait status.
     int Signal(int signal) {
         kill(pid_, signal);
@@ -118,12 +130,16 @@ struct TRemoteSession {
     Variant server;
 };
 
-inline TRemoteSession ConnectRemote(int port) {
+// A session opened for user ("" binds it to the first user a call names) with the secret.
+inline TRemoteSession ConnectRemote(int port, const std::string& user = "",
+                                    const std::string& secret = "") {
     TRemoteSession session{std::make_unique<TSocketConnection>(), {}};
     session.connection->SetAddress("127.0.0.1");
     session.connection->SetPort(port);
     session.connection->SetServerName(kReportCounterProgId);
     session.connection->SetTimeout(20000);
+    session.connection->SetUserName(user);
+    session.connection->SetSecret(secret);
     session.server = session.connection->AppServer();
     return session;
 }

@@ -77,8 +77,9 @@ TEST_P(ReportCounterTest, GetPowerAnswersTheRightsRowOrTheDefault) {
     EXPECT_EQ(answer[4].AsString(), "LIM");
     EXPECT_EQ(answer[5][0].AsInteger(), 2);
     EXPECT_EQ(answer[5][2].AsString(), "B");
+    // A remote session acts for one user: another user's rights take a session of their own.
     const Variant fallback =
-        OleCall(server, "GetPower",
+        OleCall(Session(), "GetPower",
                 {Key({Variant("DEMO"), Variant("U9"), Variant("KPQX07"), Variant("")})});
     EXPECT_EQ(fallback[1].AsString().substr(0, 6), "1,Y,Y,");
     EXPECT_EQ(fallback[5][0].AsInteger(), 0);
@@ -176,9 +177,10 @@ TEST_P(ReportCounterTest, SchemesRoundTripThroughTheProvider) {
 
 TEST_P(ReportCounterTest, RenameAndDeleteRefuseMissingTakenAndForeignSchemes) {
     const Variant server = Session();
+    const Variant other = Session();  // a remote session acts for one user
     ASSERT_EQ(Call(server, "InsertConTable", Scheme("A", "U1")), "");
     ASSERT_EQ(Call(server, "InsertConTable", Scheme("B", "U1")), "");
-    ASSERT_EQ(Call(server, "InsertConTable", Scheme("A", "U2")), "");
+    ASSERT_EQ(Call(other, "InsertConTable", Scheme("A", "U2")), "");
     auto rename = [&](const char* from, const char* fromUser, const char* to, const char* toUser) {
         return VarToStr(OleCall(server, "ChangeConName",
                                 {Key({Variant(from), Variant(fromUser), Variant("KPQX07")}),
@@ -195,7 +197,7 @@ TEST_P(ReportCounterTest, RenameAndDeleteRefuseMissingTakenAndForeignSchemes) {
     EXPECT_NE(erase("A", "U1"), "");
     EXPECT_EQ(erase("B", "U1"), "");
     EXPECT_EQ(Names(server, "U1"), std::vector<std::string>{"C"});
-    EXPECT_EQ(Names(server, "U2"), std::vector<std::string>{"A"});
+    EXPECT_EQ(Names(other, "U2"), std::vector<std::string>{"A"});
 }
 
 TEST_P(ReportCounterTest, SelectionsBelongToTheirSession) {
