@@ -9,7 +9,11 @@
 // Sources: BaseGene.cpp (creation, closing, layout, messages), BaseGeneInit.cpp (module path,
 // InitWithParams and what it calls), BaseGeneMessages.cpp (coded messages), BaseGeneServer.cpp
 // (system settings, program table, check queries, counters, the application server),
-// BaseGeneSlots.cpp (base bodies of the virtual operations the later levels build on). The
+// BaseGeneSlots.cpp (base bodies of the virtual operations the later levels build on),
+// BaseGeneValues.cpp (panel and date values of the job), BaseGeneFields.cpp (dates, colours,
+// events), BaseGeneRequired.cpp (required fields), BaseGeneLookups.cpp (lookups into panels),
+// BaseGeneRights.cpp (code checks, rights), BaseGeneModule.cpp (the server module),
+// BaseGeneKeys.cpp (keyboard, pages, help), BaseGeneCommands.cpp (host commands). The
 // form's layout is frmBaseGene.kvform.
 //
 // Each virtual operation of a descendant calls the inherited one first, then changes or adds.
