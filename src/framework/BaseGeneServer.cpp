@@ -168,6 +168,8 @@ bool TfrmBaseGene::ConnectAppServer() {
             MainMidas->SetAppServer(server);
             AppServer = server;
         } else {
+            // The session acts for this user only: the server refuses calls naming another.
+            MainMidas->SetUserName(UserId);
             MainMidas->SetConnected(true);
             if (MainMidas->Connected()) AppServer = MainMidas->AppServer();
         }
