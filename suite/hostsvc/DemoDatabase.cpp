@@ -8,6 +8,7 @@
 #include "platform/core/Exceptions.h"
 #include "suite/appserver/AppSchema.h"
 #include "suite/hostsvc/DemoSeeds.h"
+#include "suite/hostsvc/SimpleSql.h"
 
 namespace kv {
 
@@ -92,7 +93,30 @@ sqlite3* TDemoDatabase::ReadOnlyHandle() {
         throw EDatabaseError("Cannot open database \"" + Path() + "\" for reading: " + reason);
     }
     sqlite3_busy_timeout(readOnly_, 5000);
+    try {
+        PrepareSimpleSqlConnection(readOnly_);
+    } catch (...) {
+        sqlite3_close(readOnly_);
+        readOnly_ = nullptr;
+        throw;
+    }
     return readOnly_;
+}
+
+const std::vector<std::string>& CompanyTables() {
+    static const std::vector<std::string> tables = [] {
+        std::vector<std::string> names;
+        const std::string_view schema = SchemaText();
+        constexpr std::string_view kCreate = "CREATE TABLE ";
+        for (auto at = schema.find(kCreate); at != std::string_view::npos;
+             at = schema.find(kCreate, at + 1)) {
+            const auto start = at + kCreate.size();
+            const auto end = schema.find_first_of("( \n", start);
+            names.emplace_back(schema.substr(start, end - start));
+        }
+        return names;
+    }();
+    return tables;
 }
 
 Variant ColumnValue(sqlite3_stmt* stmt, int column) {

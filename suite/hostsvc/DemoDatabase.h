@@ -40,13 +40,17 @@ public:
     const std::string& Path() const { return db_.Path(); }
 
     // A second connection that can only read, for statements that come from outside (the
-    // counter "SimpleSQL"); opened on first use.
+    // counter "SimpleSQL"), made ready for them; opened on first use.
     sqlite3* ReadOnlyHandle();
 
 private:
     TSqliteDb db_;
     sqlite3* readOnly_ = nullptr;
 };
+
+// The company's data tables, those of the demo schema (schema.sql), in its order: what a
+// query from outside may read. The application server's tables are not among them.
+const std::vector<std::string>& CompanyTables();
 
 // The value of the current row's column as a variant (see TDbRow).
 Variant ColumnValue(sqlite3_stmt* stmt, int column);
