@@ -33,9 +33,12 @@ public:
     using TNamedParam = std::pair<std::string_view, std::string>;
 
     // Runs fixed SQL of the program with the texts bound to ?1, ?2, ... and the named ones by
-    // name, and answers at most maxRows rows (0: all).
+    // name, and answers at most maxRows rows (0: all). When `reads` is given (tables, or
+    // "table.column", separated by blanks), a statement that would read anything else is
+    // refused with EDatabaseError.
     std::vector<TDbRow> Query(std::string_view sql, const std::vector<std::string>& params,
-                              const std::vector<TNamedParam>& named = {}, std::size_t maxRows = 0);
+                              const std::vector<TNamedParam>& named = {}, std::size_t maxRows = 0,
+                              std::string_view reads = {});
     TSqliteDb& Db() { return db_; }
     const std::string& Path() const { return db_.Path(); }
 
