@@ -13,7 +13,8 @@
 //   DeleteConTable([name, user, program])     -> "" or why
 //   ChangeConName([old, user, program], [new, user, program]) -> "" or why
 //   AS_GetProviderNames                       -> ["pvdConSave"]
-//   AS_GetRecords(provider)                   -> the rows of the last selection (TProviderRows)
+//   AS_GetRecords(provider, [count, recsOut, options, ...]) -> the next packet of the last
+//                                                selection (TRowProvider, ProviderRows.h)
 //
 // Rights array: [0] the user, [1] "code,f2,f3,f4,f5,f6" (f4 carries the two lookup flags at
 // characters 7 and 8), [2] and [3] texts, [4] the limit prefix, [5] [n, limit 1 .. limit n].
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "platform/core/Dispatch.h"
+#include "platform/core/ProviderRows.h"
 #include "suite/appserver/AppStore.h"
 
 namespace kv {
@@ -39,6 +41,8 @@ struct TAppServerOptions {
     bool fullSync = false;
     // The current date-time; replaceable so tests can fix the day of job numbers.
     std::function<double()> now;
+    // The users' code page, in which scheme names are measured.
+    unsigned int codePage = kDefaultSchemeCodePage;
 };
 
 class TdmReportCounter : public TAutoObject {
@@ -55,13 +59,13 @@ private:
     Variant InsertConTable(const Variant& record);
     Variant DeleteConTable(const Variant& key);
     Variant ChangeConName(const Variant& oldKey, const Variant& newKey);
-    Variant ProviderRecords(const Variant& provider) const;
+    Variant ProviderRecords(std::vector<Variant>& args);
     double Now() const;
 
     TAppServerOptions options_;
     std::unique_ptr<TAppStore> store_;
     std::string lastError_;
-    std::vector<TSchemeRecord> selection_;
+    TRowProvider selection_;  // the last selection, handed out in packets
 };
 
 // Registers the class in this process, serving the database of options (the embedded
