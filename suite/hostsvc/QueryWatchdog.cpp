@@ -23,17 +23,21 @@ TQueryWatchdog::~TQueryWatchdog() {
 std::uint64_t TQueryWatchdog::Arm(sqlite3* db, Clock::time_point deadline,
                                   std::atomic<bool>* fired) {
     std::uint64_t ticket;
+    bool wake;
     {
         std::lock_guard lock(mutex_);
         ticket = nextTicket_++;
         entries_.emplace(ticket, TEntry{db, deadline, fired});
+        wake = deadline < wakeAt_;
+        if (wake) wakeAt_ = deadline;
     }
-    changed_.notify_all();
+    if (wake) changed_.notify_all();
     return ticket;
 }
 
 void TQueryWatchdog::Disarm(std::uint64_t ticket) {
-    // Interrupts happen under the lock, so none reaches the connection after this.
+    // Interrupts happen under the lock, so none reaches the connection after this. The thread
+    // is not woken: it finds the entry gone when its time comes.
     std::lock_guard lock(mutex_);
     entries_.erase(ticket);
 }
@@ -53,6 +57,7 @@ void TQueryWatchdog::Run() {
                 ++it;
             }
         }
+        wakeAt_ = next;
         if (next == Clock::time_point::max())
             changed_.wait(lock);
         else

@@ -56,6 +56,9 @@ private:
     std::condition_variable changed_;
     std::map<std::uint64_t, TEntry> entries_;
     std::uint64_t nextTicket_ = 1;
+    // When the thread wakes next (max: when something is armed). An armed deadline later than
+    // this needs no wake-up, so a query that ends in time costs no switch to the thread.
+    Clock::time_point wakeAt_ = Clock::time_point::max();
     bool stopping_ = false;
     std::thread thread_;  // last, so it starts after the members it uses
 };

@@ -38,7 +38,9 @@ int Progress(void* data) {
 // What the authorizer allows, and why it last refused.
 struct TPolicy {
     const std::vector<std::string>& tables;
-    std::vector<std::string> fileTables;  // every table and view of the file
+    // Names read without a database and without columns that are not company tables: common
+    // table expressions, unless the file has a table of that name (checked after preparing).
+    std::vector<std::string> unnamed;
     std::string refusal;
 };
 
@@ -47,26 +49,19 @@ bool Listed(const std::vector<std::string>& names, const char* name) {
                                [&](const std::string& listed) { return SameText(listed, name); });
 }
 
-std::vector<std::string> FileTables(sqlite3* db) {
-    TStatementRef select;
-    std::vector<std::string> names;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view')", -1,
-                           &select.stmt, nullptr) != SQLITE_OK)
-        throw EDatabaseError(std::string("SimpleSQL: the query failed: ") + sqlite3_errmsg(db));
-    while (sqlite3_step(select.stmt) == SQLITE_ROW)
-        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0)));
-    return names;
-}
-
-// A read of a table of the allow-list, or of a name that no table of the file has: a common
-// table expression, which SQLite names without a database when none of its columns is used
-// ("WITH c AS (...) SELECT count(*) FROM c"). Every read of a stored table's columns names
-// its database.
-bool ReadAllowed(const TPolicy& policy, const char* table, const char* database) {
+// A read of a company table, or one that may be of a common table expression: SQLite names
+// those without a database when none of their columns is used ("WITH c AS (...) SELECT
+// count(*) FROM c"), while every read of a stored table's columns names its database.
+bool ReadAllowed(TPolicy& policy, const char* table, const char* database) {
     if (database && std::strcmp(database, "main") != 0) return false;
     if (Listed(policy.tables, table)) return true;
-    return !database && table && !Listed(policy.fileTables, table);
+    if (database || !table) return false;
+    policy.unnamed.emplace_back(table);
+    return true;
 }
+
+// Refuses the statement when a name read without a database is a table of the file.
+void CheckUnnamedReads(sqlite3* db, TPolicy& policy);
 
 // Reading the company's tables and calling the allowed functions is all a query from outside
 // may do: no writes, no pragmas, no attached files, no transactions, no schema tables and none
@@ -191,11 +186,39 @@ void Prepare(sqlite3* db, const std::string& sql, TStatementRef& statement, TPol
     if ((rc & 0xff) == SQLITE_AUTH) Refuse("only a read-only SELECT may be run");
     if (rc != SQLITE_OK) Refuse(std::string("the query was refused: ") + sqlite3_errmsg(db));
     if (!statement.stmt) Refuse("the query is empty");
+    if (!policy.unnamed.empty()) CheckUnnamedReads(db, policy);
     if (tail && !SkipNoise(tail, true).empty()) Refuse("only one statement may be run");
     const std::string word = FirstWord(sql);
     if ((word != "SELECT" && word != "WITH" && word != "VALUES") ||
         !sqlite3_stmt_readonly(statement.stmt) || sqlite3_column_count(statement.stmt) == 0)
         Refuse("only a read-only SELECT may be run");
+}
+
+int Authorize(void* data, int action, const char* first, const char* second, const char* database,
+              const char*);
+
+void CheckUnnamedReads(sqlite3* db, TPolicy& policy) {
+    // The schema table is read without the authorizer, which refuses it to the query.
+    struct TPause {
+        sqlite3* db;
+        TPolicy& policy;
+        ~TPause() { sqlite3_set_authorizer(db, Authorize, &policy); }
+    } pause{db, policy};
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    const std::vector<std::string> names = std::move(policy.unnamed);
+    policy.unnamed.clear();
+    TStatementRef select;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT 1 FROM sqlite_schema WHERE type IN ('table', 'view') AND "
+                           "name = ?1 COLLATE NOCASE",
+                           -1, &select.stmt, nullptr) != SQLITE_OK)
+        Refuse(std::string("the query failed: ") + sqlite3_errmsg(db));
+    for (const auto& name : names) {
+        sqlite3_bind_text(select.stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(select.stmt) == SQLITE_ROW)
+            Refuse("the table \"" + name + "\" may not be read");
+        sqlite3_reset(select.stmt);
+    }
 }
 
 // The bytes a value adds to the answer, read before the value is copied.
@@ -221,7 +244,7 @@ Variant RunSimpleSql(sqlite3* db, const std::string& sql, const std::vector<std:
                      const TSimpleSqlLimits& limits, const std::vector<std::string>& tables) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(limits.timeLimitMs);
     TRun run{deadline};
-    TPolicy policy{tables, FileTables(db), {}};
+    TPolicy policy{tables, {}, {}};
     TGuards guards(db, run, policy, limits);
     if (static_cast<std::int64_t>(sql.size()) > limits.valueLimit)
         Refuse("the query is longer than " + std::to_string(limits.valueLimit) + " bytes");

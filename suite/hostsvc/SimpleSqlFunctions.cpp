@@ -138,7 +138,7 @@ std::string CheckFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             largest = std::max(largest, FormatNumber(format, i, arg, argc, argv));
         }
         if (largest > limit)
-            return "printf: a width or precision of " + std::to_string(largest) +
+            return "a width or precision of " + std::to_string(largest) +
                    " is larger than the value limit of " + std::to_string(limit) + " bytes";
         while (i < format.size() && format[i] == 'l')
             ++i;
