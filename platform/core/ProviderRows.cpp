@@ -1,5 +1,7 @@
 #include "platform/core/ProviderRows.h"
 
+#include <iterator>
+
 #include "platform/core/Dispatch.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
@@ -31,19 +33,21 @@ const Variant& TProviderRows::Value(std::size_t row, const std::string& field) c
     return rows[row][static_cast<std::size_t>(column)];
 }
 
-Variant MakeProviderPacket(const TProviderRows& rows) {
+Variant MakeProviderPacket(const TProviderRows& rows, bool more) {
     std::vector<Variant> names(rows.fields.begin(), rows.fields.end());
     std::vector<Variant> packedRows;
     packedRows.reserve(rows.rows.size());
     for (const auto& row : rows.rows)
         packedRows.push_back(ArrayOf(row));
+    if (more) return VarArrayOf({ArrayOf(names), ArrayOf(packedRows), Variant(true)});
     return VarArrayOf({ArrayOf(names), ArrayOf(packedRows)});
 }
 
-TProviderRows ReadProviderPacket(const Variant& packet) {
-    if (!IsVector(packet) || packet.HighBound(1) != 1 || !IsVector(packet[0]) ||
-        !IsVector(packet[1]))
+TProviderRows ReadProviderPacket(const Variant& packet, bool* more) {
+    if (!IsVector(packet) || packet.HighBound(1) < 1 || packet.HighBound(1) > 2 ||
+        !IsVector(packet[0]) || !IsVector(packet[1]))
         throw EDatabaseError("Malformed data packet from the provider");
+    if (more) *more = packet.HighBound(1) == 2 && packet[2].AsBoolean();
     TProviderRows result;
     const Variant& names = packet[0];
     for (int i = 0; i <= names.HighBound(1); ++i)
@@ -63,8 +67,73 @@ TProviderRows ReadProviderPacket(const Variant& packet) {
     return result;
 }
 
-TProviderRows FetchProviderRows(const Variant& appServer, const std::string& provider) {
-    return ReadProviderPacket(OleCall(appServer, "AS_GetRecords", {Variant(provider)}));
+TProviderRows FetchProviderRows(const Variant& appServer, const std::string& provider,
+                                int packetRecords) {
+    TProviderRows all;
+    bool more = true;
+    for (int options = grMetaData | grReset; more; options = 0) {
+        Variant recsOut(0);
+        TProviderRows part = ReadProviderPacket(
+            OleCall(appServer, "AS_GetRecords",
+                    {Variant(provider), Variant(packetRecords), VarRef(recsOut), Variant(options)}),
+            &more);
+        if (options != 0) {
+            all = std::move(part);
+        } else {
+            if (part.fields.size() != all.fields.size())
+                throw EDatabaseError("A data packet of the provider changed its fields");
+            // A provider that answers nothing while announcing more would loop for ever.
+            if (part.rows.empty()) break;
+            std::move(part.rows.begin(), part.rows.end(), std::back_inserter(all.rows));
+        }
+    }
+    return all;
+}
+
+namespace {
+
+std::size_t ValueBytes(const Variant& value) {
+    return (VarIsClear(value) || VarIsNull(value) ? 0 : VarToStr(value).size()) + 16;
+}
+
+int ArgInt(const std::vector<Variant>& args, std::size_t index, int fallback) {
+    if (index >= args.size() || VarIsClear(args[index]) || VarIsNull(args[index])) return fallback;
+    return args[index].AsInteger();
+}
+
+}  // namespace
+
+void TRowProvider::SetRows(TProviderRows rows) {
+    rows_ = std::move(rows);
+    next_ = 0;
+}
+
+Variant TRowProvider::GetRecords(std::vector<Variant>& args) {
+    // Without options the caller reads the way AS_GetRecords(provider) always did: from the
+    // first row.
+    const int options = ArgInt(args, 3, grReset);
+    int recsOut = 0;
+    Variant packet = NextPacket(ArgInt(args, 1, kAllRecords), options, recsOut);
+    if (args.size() > 2) args[2] = Variant(recsOut);
+    return packet;
+}
+
+Variant TRowProvider::NextPacket(int count, int options, int& recsOut) {
+    if (options & grReset) next_ = 0;
+    TProviderRows packet;
+    packet.fields = rows_.fields;
+    std::size_t bytes = 0;
+    while (next_ < rows_.rows.size() &&
+           (count < 0 || static_cast<int>(packet.rows.size()) < count)) {
+        std::size_t rowBytes = 0;
+        for (const auto& value : rows_.rows[next_])
+            rowBytes += ValueBytes(value);
+        if (!packet.rows.empty() && bytes + rowBytes > kMaxPacketBytes) break;
+        bytes += rowBytes;
+        packet.rows.push_back(rows_.rows[next_++]);
+    }
+    recsOut = static_cast<int>(packet.rows.size());
+    return MakeProviderPacket(packet, next_ < rows_.rows.size());
 }
 
 }  // namespace kv

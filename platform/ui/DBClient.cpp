@@ -27,6 +27,7 @@ KV_PUBLISHED(TClientDataSet) {
     b.Property("IndexFieldNames", &T::IndexFieldNames, &T::SetIndexFieldNames);
     b.Property("IndexName", &T::IndexName, &T::SetIndexName);
     b.Property("ProviderName", &T::ProviderName, &T::SetProviderName);
+    b.Property("PacketRecords", &T::PacketRecords, &T::SetPacketRecords);
     b.Property("RemoteServer", &T::RemoteServer, &T::SetRemoteServer);
 }
 KV_REGISTER_CLASS(TClientDataSet);
@@ -165,7 +166,7 @@ std::vector<TDataSet::TColumn> TClientDataSet::InternalOpen() {
         if (remoteServer_ == nullptr) DatabaseError("Missing remote server");
         const Variant server = remoteServer_->AppServer();
         if (IsClear(server)) DatabaseError("The remote server is not connected");
-        LoadRows(FetchProviderRows(server, providerName_));
+        LoadRows(FetchProviderRows(server, providerName_, packetRecords_));
     }
     try {
         SortView();

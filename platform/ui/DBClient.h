@@ -73,6 +73,10 @@ public:
     // ---- where the rows come from
     const std::string& ProviderName() const { return providerName_; }
     void SetProviderName(const std::string& name);
+    // The most rows one call to the provider brings (0 or less: as many as a packet holds);
+    // opening reads every packet.
+    int PacketRecords() const { return packetRecords_; }
+    void SetPacketRecords(int count) { packetRecords_ = count > 0 ? count : -1; }
     TCustomRemoteServer* RemoteServer() const { return remoteServer_; }
     void SetRemoteServer(TCustomRemoteServer* server);
     TFieldDefs* FieldDefs() const { return fieldDefs_; }
@@ -142,6 +146,7 @@ private:
                                   const std::vector<Variant>& values, TLocateOptions options) const;
 
     std::string providerName_;
+    int packetRecords_ = -1;
     TCustomRemoteServer* remoteServer_ = nullptr;
     TFieldDefs* fieldDefs_;
     TIndexDefs* indexDefs_;

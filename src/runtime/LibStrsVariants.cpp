@@ -1,9 +1,8 @@
 // LibStrs: variant helpers and the code-page conversion of variant arrays.
-#include <iconv.h>
-
 #include <cerrno>
 #include <string>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SystemInfo.h"
 #include "platform/core/Utf8.h"
@@ -19,38 +18,10 @@ namespace {
 // cannot exhaust the stack.
 constexpr int kMaxNesting = 64;
 
-// The converter's name of a code page.
-std::string CharsetOf(unsigned int codePage) {
-    switch (codePage) {
-        case 936:
-            return "GBK";
-        case 950:
-            return "BIG5";
-        case 54936:
-            return "GB18030";
-        case 65001:
-            return "UTF-8";
-        default:
-            return "CP" + std::to_string(codePage);
-    }
-}
-
 // bytes decoded from the code page into UTF-8; empty when the code page is unknown or the
 // bytes are not text of it.
 std::string DecodeCodePage(std::string_view bytes, unsigned int codePage) {
-    iconv_t cd = iconv_open("UTF-8", CharsetOf(codePage).c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-    std::string in(bytes);
-    std::string out(bytes.size() * 4 + 16, '\0');
-    char* inPtr = in.data();
-    size_t inLeft = in.size();
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<size_t>(-1) || inLeft != 0) return {};
-    out.resize(out.size() - outLeft);
-    return out;
+    return CodePageToUtf8(bytes, codePage).value_or(std::string());
 }
 
 // The last resort: every byte above 127 becomes the character of the same number.

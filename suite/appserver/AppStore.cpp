@@ -1,5 +1,7 @@
 #include "suite/appserver/AppStore.h"
 
+#include "platform/core/CodePage.h"
+#include "platform/core/Utf8.h"
 #include "suite/appserver/AppSchema.h"
 
 namespace kv {
@@ -8,12 +10,6 @@ namespace {
 
 std::string Quoted(const std::string& name) {
     return "\"" + name + "\"";
-}
-
-std::string CheckSchemeName(const std::string& name) {
-    if (name.find_first_not_of(" \t") == std::string::npos) return "方案名不可空白";
-    if (SchemeNameWidth(name) > kMaxSchemeNameWidth) return "方案名长度不可大于20: " + Quoted(name);
-    return {};
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -33,20 +29,25 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 }  // namespace
 
-std::size_t SchemeNameWidth(const std::string& name) {
-    std::size_t width = 0;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80)
-            ++width;
-        else if ((byte & 0xC0) != 0x80)  // the lead byte of a character outside ASCII
-            width += 2;
-    }
-    return width;
+std::optional<std::size_t> SchemeNameBytes(const std::string& name, unsigned int codePage) {
+    const auto encoded = Utf8ToCodePage(name, codePage);
+    if (!encoded) return std::nullopt;
+    return encoded->size();
 }
 
-TAppStore::TAppStore(const std::string& path, bool fullSync) : db_(path, fullSync) {
+TAppStore::TAppStore(const std::string& path, bool fullSync, unsigned int codePage)
+    : db_(path, fullSync), codePage_(codePage) {
     ApplyAppServerSchema(db_);
+}
+
+std::string TAppStore::CheckSchemeName(const std::string& name) const {
+    if (!IsValidUtf8(name)) return "方案名不是有效的 UTF-8 文本";
+    if (name.find_first_not_of(" \t") == std::string::npos) return "方案名不可空白";
+    const auto bytes = SchemeNameBytes(name, codePage_);
+    if (!bytes)
+        return "方案名含有代码页 " + std::to_string(codePage_) + " 无法表示的字符: " + Quoted(name);
+    if (*bytes > kMaxSchemeNameBytes) return "方案名长度不可大于20: " + Quoted(name);
+    return {};
 }
 
 std::vector<TSchemeRecord> TAppStore::LoadSchemes(const std::string& user,
@@ -74,6 +75,9 @@ bool TAppStore::SchemeExists(const std::string& name, const std::string& user,
 std::string TAppStore::InsertScheme(const TSchemeRecord& scheme, bool replace) {
     if (auto refusal = CheckSchemeName(scheme.name); !refusal.empty()) return refusal;
     if (scheme.creator.empty() || scheme.programme.empty()) return "方案缺少用户或程序代码";
+    if (scheme.controls.size() > kMaxSchemeTextBytes || scheme.values.size() > kMaxSchemeTextBytes)
+        return "方案内容不可大于" + std::to_string(kMaxSchemeTextBytes) +
+               "字节: " + Quoted(scheme.name);
     TSqliteTransaction transaction(db_);
     if (!replace && SchemeExists(scheme.name, scheme.creator, scheme.programme))
         return "方案已经存在: " + Quoted(scheme.name);

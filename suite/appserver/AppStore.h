@@ -58,10 +58,25 @@ struct TRightsRecord {
     std::vector<std::string> limits;
 };
 
+// A scheme name is measured as the clients store it: in bytes of the user's code page (GBK for
+// 936, where a Chinese character takes two), at most kMaxSchemeNameBytes.
+constexpr std::size_t kMaxSchemeNameBytes = 20;
+// One scheme's control list and value text may each hold at most this many bytes, so that a
+// scheme always fits in one packet of the provider (ProviderRows.h).
+constexpr std::size_t kMaxSchemeTextBytes = 1 << 20;
+// The suite's code page, that of its users unless the server is told otherwise.
+constexpr unsigned int kDefaultSchemeCodePage = 936;
+
+// The bytes of the name in the code page; none when the name is no valid UTF-8 or holds a
+// character the code page cannot write.
+std::optional<std::size_t> SchemeNameBytes(const std::string& name, unsigned int codePage);
+
 class TAppStore {
 public:
-    // Opens the database file (creating it) and brings its schema up to date.
-    TAppStore(const std::string& path, bool fullSync);
+    // Opens the database file (creating it) and brings its schema up to date. Scheme names
+    // are measured in the users' code page.
+    TAppStore(const std::string& path, bool fullSync,
+              unsigned int codePage = kDefaultSchemeCodePage);
 
     // Schemes. Every operation works by the key (name, creator, programme) and only ever on
     // the rows of that creator and programme. The answers are "" on success, else the reason.
@@ -92,12 +107,10 @@ public:
 
 private:
     bool SchemeExists(const std::string& name, const std::string& user, const std::string& program);
+    std::string CheckSchemeName(const std::string& name) const;
 
     TSqliteDb db_;
+    unsigned int codePage_;
 };
-
-// Length of a scheme name as the clients count it: a character outside ASCII counts two.
-std::size_t SchemeNameWidth(const std::string& name);
-constexpr std::size_t kMaxSchemeNameWidth = 20;
 
 }  // namespace kv

@@ -44,7 +44,8 @@ Variant CountedArray(const std::vector<std::string>& items) {
 TdmReportCounter::TdmReportCounter(const TAppServerOptions& options,
                                    std::optional<TSessionBinding> binding)
     : options_(options),
-      store_(std::make_unique<TAppStore>(options.databasePath, options.fullSync)),
+      store_(
+          std::make_unique<TAppStore>(options.databasePath, options.fullSync, options.codePage)),
       binding_(std::move(binding)) {
     RegisterMembers();
     RegisterSchemeMembers();
@@ -82,7 +83,7 @@ void TdmReportCounter::RegisterMembers() {
     RegisterMethod(
         "UpdateStatus1", [this](std::vector<Variant>& args) { return UpdateStatus(args); }, 1, 3);
     RegisterMethod(
-        "AS_GetRecords", [this](std::vector<Variant>& args) { return ProviderRecords(args[0]); }, 1,
+        "AS_GetRecords", [this](std::vector<Variant>& args) { return ProviderRecords(args); }, 1,
         7);
     RegisterMethod("AS_GetProviderNames",
                    [](std::vector<Variant>&) { return VarArrayOf({Variant(kSchemeProvider)}); });
@@ -160,7 +161,12 @@ Variant TdmReportCounter::UpdateStatus(const std::vector<Variant>& args) {
 Variant TdmReportCounter::LoadTable(const Variant& key) {
     const auto texts = KeyTexts(key, 2, "LoadTable");
     RequireSessionUser(texts[0], "LoadTable");
-    selection_ = store_->LoadSchemes(texts[0], texts[1]);
+    TProviderRows rows;
+    rows.fields = {"NCONDITION", "CREATOR", "PROGRAMME", "SCONDITION", "VCONDITION", "CREATE_DATE"};
+    for (const auto& s : store_->LoadSchemes(texts[0], texts[1]))
+        rows.rows.push_back({Variant(s.name), Variant(s.creator), Variant(s.programme),
+                             Variant(s.controls), Variant(s.values), Variant(s.createDate)});
+    selection_.SetRows(std::move(rows));
     return Variant();
 }
 
@@ -190,15 +196,10 @@ Variant TdmReportCounter::ChangeConName(const Variant& oldKey, const Variant& ne
     return Variant(lastError_ = store_->RenameScheme(from[0], to[0], from[1], from[2]));
 }
 
-Variant TdmReportCounter::ProviderRecords(const Variant& provider) const {
-    if (!SameText(VarToStr(provider), kSchemeProvider))
-        throw EOleException("未知的 Provider: " + VarToStr(provider));
-    TProviderRows rows;
-    rows.fields = {"NCONDITION", "CREATOR", "PROGRAMME", "SCONDITION", "VCONDITION", "CREATE_DATE"};
-    for (const auto& s : selection_)
-        rows.rows.push_back({Variant(s.name), Variant(s.creator), Variant(s.programme),
-                             Variant(s.controls), Variant(s.values), Variant(s.createDate)});
-    return MakeProviderPacket(rows);
+Variant TdmReportCounter::ProviderRecords(std::vector<Variant>& args) {
+    if (!SameText(VarToStr(args[0]), kSchemeProvider))
+        throw EOleException("未知的 Provider: " + VarToStr(args[0]));
+    return selection_.GetRecords(args);
 }
 
 void RegisterReportCounterClass(const TAppServerOptions& options) {

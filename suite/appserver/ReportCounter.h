@@ -13,7 +13,8 @@
 //   DeleteConTable([name, user, program])     -> "" or why
 //   ChangeConName([old, user, program], [new, user, program]) -> "" or why
 //   AS_GetProviderNames                       -> ["pvdConSave"]
-//   AS_GetRecords(provider)                   -> the rows of the last selection (TProviderRows)
+//   AS_GetRecords(provider, [count, recsOut, options, ...]) -> the next packet of the last
+//                                                selection (TRowProvider, ProviderRows.h)
 //
 // A session bound to a user (TSessionBinding) refuses every call that names
 // another user, or a job of another user, with EOleException.
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "platform/core/Dispatch.h"
+#include "platform/core/ProviderRows.h"
 #include "suite/appserver/AppStore.h"
 
 namespace kv {
@@ -43,6 +45,8 @@ struct TAppServerOptions {
     bool fullSync = false;
     // The current date-time; replaceable so tests can fix the day of job numbers.
     std::function<double()> now;
+    // The users' code page, in which scheme names are measured.
+    unsigned int codePage = kDefaultSchemeCodePage;
 };
 
 // A session of a remote client acts for one user: the one it was opened for, else the first
@@ -68,7 +72,7 @@ private:
     Variant InsertConTable(const Variant& record);
     Variant DeleteConTable(const Variant& key);
     Variant ChangeConName(const Variant& oldKey, const Variant& newKey);
-    Variant ProviderRecords(const Variant& provider) const;
+    Variant ProviderRecords(std::vector<Variant>& args);
     double Now() const;
     // Refuses (and reports) a call naming another user than the session's.
     void RequireSessionUser(const std::string& user, const char* call);
@@ -77,7 +81,7 @@ private:
     std::unique_ptr<TAppStore> store_;
     std::optional<TSessionBinding> binding_;
     std::string lastError_;
-    std::vector<TSchemeRecord> selection_;
+    TRowProvider selection_;  // the last selection, handed out in packets
 };
 
 // Registers the class in this process, serving the database of options (the embedded

@@ -6,8 +6,10 @@
 #include <limits>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/SysUtils.h"
 #include "suite/appserver/AppSchema.h"
 #include "suite/hostsvc/DemoSeeds.h"
+#include "suite/hostsvc/SimpleSql.h"
 
 namespace kv {
 
@@ -27,9 +29,72 @@ struct TStatementGuard {
     ~TStatementGuard() { sqlite3_finalize(stmt); }
 };
 
+// Allows reading what `reads` names (see Query); remembers the first thing it refused.
+struct TReadScope {
+    std::string_view reads;
+    std::string refused;
+};
+
+bool Names(std::string_view reads, std::string_view table, std::string_view column) {
+    std::size_t start = 0;
+    while (start < reads.size()) {
+        auto end = reads.find(' ', start);
+        if (end == std::string_view::npos) end = reads.size();
+        const std::string_view item = reads.substr(start, end - start);
+        const auto dot = item.find('.');
+        if (dot == std::string_view::npos
+                ? SameText(item, table)
+                : SameText(item.substr(0, dot), table) && SameText(item.substr(dot + 1), column))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+int AuthorizeReads(void* data, int action, const char* table, const char* column, const char*,
+                   const char*) {
+    auto* scope = static_cast<TReadScope*>(data);
+    if (action != SQLITE_READ) return SQLITE_OK;
+    if (table && Names(scope->reads, table, column ? column : "")) return SQLITE_OK;
+    if (scope->refused.empty())
+        scope->refused = std::string(table ? table : "") + "." + (column ? column : "");
+    return SQLITE_DENY;
+}
+
+// Installs the read scope on the connection while a statement is prepared.
+class TReadGuard {
+public:
+    TReadGuard(sqlite3* db, TReadScope& scope) : db_(scope.reads.empty() ? nullptr : db) {
+        if (db_) sqlite3_set_authorizer(db_, AuthorizeReads, &scope);
+    }
+    ~TReadGuard() {
+        if (db_) sqlite3_set_authorizer(db_, nullptr, nullptr);
+    }
+    TReadGuard(const TReadGuard&) = delete;
+    TReadGuard& operator=(const TReadGuard&) = delete;
+
+private:
+    sqlite3* db_;
+};
+
 [[noreturn]] void Fail(sqlite3* db, const std::string& path, const char* what) {
     throw EDatabaseError(std::string("Database error (") + what + ") on \"" + path +
                          "\": " + sqlite3_errmsg(db));
+}
+
+// Prepares `sql`, refusing it when it would read beyond `reads` (all when empty).
+void PrepareScoped(sqlite3* db, const std::string& path, std::string_view sql,
+                   std::string_view reads, sqlite3_stmt*& stmt) {
+    TReadScope scope{reads, {}};
+    int rc;
+    {
+        const TReadGuard readGuard(db, scope);
+        rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+    }
+    if (rc != SQLITE_OK && !scope.refused.empty())
+        throw EDatabaseError("The statement may not read " + scope.refused + " (it reads " +
+                             std::string(reads) + ")");
+    if (rc != SQLITE_OK) Fail(db, path, "prepare");
 }
 
 }  // namespace
@@ -50,12 +115,10 @@ TDemoDatabase::~TDemoDatabase() {
 
 std::vector<TDbRow> TDemoDatabase::Query(std::string_view sql,
                                          const std::vector<std::string>& params,
-                                         const std::vector<TNamedParam>& named,
-                                         std::size_t maxRows) {
+                                         const std::vector<TNamedParam>& named, std::size_t maxRows,
+                                         std::string_view reads) {
     TStatementGuard guard;
-    if (sqlite3_prepare_v2(db_.Handle(), sql.data(), static_cast<int>(sql.size()), &guard.stmt,
-                           nullptr) != SQLITE_OK)
-        Fail(db_.Handle(), Path(), "prepare");
+    PrepareScoped(db_.Handle(), Path(), sql, reads, guard.stmt);
     for (std::size_t i = 0; i < params.size(); ++i)
         if (sqlite3_bind_text(guard.stmt, static_cast<int>(i + 1), params[i].data(),
                               static_cast<int>(params[i].size()), SQLITE_TRANSIENT) != SQLITE_OK)
@@ -92,7 +155,30 @@ sqlite3* TDemoDatabase::ReadOnlyHandle() {
         throw EDatabaseError("Cannot open database \"" + Path() + "\" for reading: " + reason);
     }
     sqlite3_busy_timeout(readOnly_, 5000);
+    try {
+        PrepareSimpleSqlConnection(readOnly_);
+    } catch (...) {
+        sqlite3_close(readOnly_);
+        readOnly_ = nullptr;
+        throw;
+    }
     return readOnly_;
+}
+
+const std::vector<std::string>& CompanyTables() {
+    static const std::vector<std::string> tables = [] {
+        std::vector<std::string> names;
+        const std::string_view schema = SchemaText();
+        constexpr std::string_view kCreate = "CREATE TABLE ";
+        for (auto at = schema.find(kCreate); at != std::string_view::npos;
+             at = schema.find(kCreate, at + 1)) {
+            const auto start = at + kCreate.size();
+            const auto end = schema.find_first_of("( \n", start);
+            names.emplace_back(schema.substr(start, end - start));
+        }
+        return names;
+    }();
+    return tables;
 }
 
 Variant ColumnValue(sqlite3_stmt* stmt, int column) {

@@ -33,20 +33,27 @@ public:
     using TNamedParam = std::pair<std::string_view, std::string>;
 
     // Runs fixed SQL of the program with the texts bound to ?1, ?2, ... and the named ones by
-    // name, and answers at most maxRows rows (0: all).
+    // name, and answers at most maxRows rows (0: all). When `reads` is given (tables, or
+    // "table.column", separated by blanks), a statement that would read anything else is
+    // refused with EDatabaseError.
     std::vector<TDbRow> Query(std::string_view sql, const std::vector<std::string>& params,
-                              const std::vector<TNamedParam>& named = {}, std::size_t maxRows = 0);
+                              const std::vector<TNamedParam>& named = {}, std::size_t maxRows = 0,
+                              std::string_view reads = {});
     TSqliteDb& Db() { return db_; }
     const std::string& Path() const { return db_.Path(); }
 
     // A second connection that can only read, for statements that come from outside (the
-    // counter "SimpleSQL"); opened on first use.
+    // counter "SimpleSQL"), made ready for them; opened on first use.
     sqlite3* ReadOnlyHandle();
 
 private:
     TSqliteDb db_;
     sqlite3* readOnly_ = nullptr;
 };
+
+// The company's data tables, those of the demo schema (schema.sql), in its order: what a
+// query from outside may read. The application server's tables are not among them.
+const std::vector<std::string>& CompanyTables();
 
 // The value of the current row's column as a variant (see TDbRow).
 Variant ColumnValue(sqlite3_stmt* stmt, int column);

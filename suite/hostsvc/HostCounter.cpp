@@ -71,7 +71,9 @@ Variant THostCounter::GetCounter(const std::string& name, const Variant& params,
         ReadSimpleSqlParams(params, sql, fields);
         const auto& options = services_->Options();
         return RunSimpleSql(services_->Database().ReadOnlyHandle(), sql, fields,
-                            {options.simpleSqlTimeLimitMs, options.simpleSqlRowLimit});
+                            {options.simpleSqlTimeLimitMs, options.simpleSqlRowLimit,
+                             options.simpleSqlValueLimit, options.simpleSqlAnswerLimit},
+                            CompanyTables());
     }
     return NextNumber(CompanyOf(company), counter);
 }

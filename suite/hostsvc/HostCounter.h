@@ -6,8 +6,9 @@
 //   GetCounter(name, params, [company, database]) -> by name (upper case):
 //       "SIMPLESQL": params is the query text, or [query, field, ...]; the answer is an array of
 //           rows, each an array of the named fields (all columns when none are named); no rows
-//           give an empty array. Only one read-only SELECT runs, within a time and row limit;
-//           anything else is refused with the reason.
+//           give an empty array. Only one read-only SELECT of the company's tables runs,
+//           calling only allowed functions, within time, row, value and answer-size limits
+//           (SimpleSql.h); anything else is refused with the reason.
 //       a counter of the company's counter table: the next number, as prefix + zero-padded
 //           digits; the new value is stored before the call answers.
 #pragma once

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -48,10 +49,13 @@ struct THostOptions {
     // Answers of ProductID and VersionType.
     int productId = 1;
     int versionType = 1;
-    // Limits of the counter "SimpleSQL": a query running longer is stopped, an answer with
-    // more rows is refused.
+    // Limits of the counter "SimpleSQL": a query running longer is stopped; an answer with
+    // more rows, or more bytes in all its values together, is refused; no value (and no query
+    // text) may be longer than the value limit.
     int simpleSqlTimeLimitMs = 2000;
     int simpleSqlRowLimit = 10000;
+    int simpleSqlValueLimit = 1 << 20;
+    std::int64_t simpleSqlAnswerLimit = 16 << 20;
 };
 
 // A scripted answer of the lookup window (F2GetData).

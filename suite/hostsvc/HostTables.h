@@ -14,6 +14,10 @@ struct TTableQuery {
     std::string_view kind;
     int paramCount;  // parameters the question reads
     std::string_view sql;
+    // What the question may read: tables, or "table.column" for single columns, separated by
+    // blanks. The statement is refused when it would read anything else, so a question never
+    // reaches the application server's tables beyond the scheme key columns it names.
+    std::string_view reads;
 };
 
 // The code check of table/kind (compared without regard to case), or null.

@@ -47,9 +47,9 @@ bool THostValidator::Check(const std::string& table, const std::string& kind,
     if (!query)
         throw EOleException("No code check \"" + Trim(kind) + "\" of table \"" + Trim(table) +
                             "\"");
-    const auto rows =
-        services_->Database().Query(query->sql, QuestionParams(*query, params),
-                                    {{":company", services_->Options().companyId}}, 1);
+    const auto rows = services_->Database().Query(query->sql, QuestionParams(*query, params),
+                                                  {{":company", services_->Options().companyId}}, 1,
+                                                  query->reads);
     result = rows.empty() ? Variant() : RowToVariant(rows[0]);
     return !rows.empty();
 }

@@ -118,7 +118,8 @@ Variant THostLookupWindow::F2GetData(const Variant& request) {
         const bool multiSelect = request[request.LowBound(1) + 3].AsBoolean();
         const std::string user = ArgText(request[request.LowBound(1) + 18], "user");
         const auto list = services_->Database().Query(
-            query->sql, params, {{":company", services_->Options().companyId}, {":user", user}});
+            query->sql, params, {{":company", services_->Options().companyId}, {":user", user}}, 0,
+            query->reads);
         auto scripted = services_->Script().TakeLookup(table);
         if (scripted) {
             record.scripted = true;

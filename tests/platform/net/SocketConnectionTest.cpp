@@ -43,7 +43,7 @@ public:
             [](std::vector<Variant>&) {
                 return MakeProviderPacket({{"NAME"}, {{Variant("A")}, {Variant("B")}}});
             },
-            1, 1);
+            1, 7);
     }
     ~TEcho() override { --live_; }
 

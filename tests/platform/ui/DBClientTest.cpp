@@ -46,7 +46,7 @@ struct TFakeServer {
                 if (VarToStr(args[0]) != "pvdConSave") throw EOleException("No provider");
                 return MakeProviderPacket(rows);
             },
-            1, 1);
+            1, 7);
     }
 };
 
