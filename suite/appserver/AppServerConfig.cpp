@@ -37,6 +37,8 @@ TAppServerConfig LoadAppServerConfig(const std::string& fileName) {
     config.readTimeoutSeconds = ini.ReadInteger(kSection, "ReadTimeout", config.readTimeoutSeconds);
     config.idleTimeoutSeconds = ini.ReadInteger(kSection, "IdleTimeout", config.idleTimeoutSeconds);
     config.memoryBudgetMiB = ini.ReadInteger(kSection, "MemoryBudget", config.memoryBudgetMiB);
+    const int codePage = ini.ReadInteger(kSection, "CodePage", static_cast<int>(config.codePage));
+    if (codePage > 0) config.codePage = static_cast<unsigned int>(codePage);
     config.secret = ini.ReadString(kSection, "Secret", "");
     if (const char* database = std::getenv("KV_APPSERVER_DB"); database && *database)
         config.database = database;

@@ -13,6 +13,7 @@
 //     IdleTimeout=3600       ; seconds a connection may wait between frames
 //     MemoryBudget=256       ; MiB of frames being received or answered, all connections
 //     Secret=                ; the installation's secret; clients must then send the same
+//     CodePage=936           ; the users' code page, in which scheme names are measured
 //
 // The file is the environment variable KV_APPSERVER_CONFIG, else /etc/kv/appserver.ini; a
 // missing file gives the defaults. KV_APPSERVER_DB, when set, names the database instead.
@@ -34,6 +35,7 @@ struct TAppServerConfig {
     int readTimeoutSeconds = 30;
     int idleTimeoutSeconds = 3600;
     int memoryBudgetMiB = 256;
+    unsigned int codePage = 936;
     // Never written to a log.
     std::string secret;
 };

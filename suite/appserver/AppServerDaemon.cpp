@@ -43,7 +43,7 @@ DispatchPtr TAppServerDaemon::CreateSession(const TRemoteOpen& request) {
     if (!SameText(request.serverName, kReportCounterProgId))
         throw EOleSysError("Invalid class string: " + request.serverName);
     return std::make_shared<TdmReportCounter>(
-        TAppServerOptions{config_.database, config_.fullSync, nullptr},
+        TAppServerOptions{config_.database, config_.fullSync, nullptr, config_.codePage},
         TSessionBinding{request.user, request.peer,
                         [this](const std::string& line) { log_.Write(line); }});
 }

@@ -17,5 +17,5 @@ extern "C" __attribute__((visibility("default"))) kv::Dispatch* KvCreateReportCo
     const char* progId) {
     if (!progId || !kv::SameText(progId, kv::kReportCounterProgId)) return nullptr;
     const auto config = kv::LoadAppServerConfig(kv::AppServerConfigFileName());
-    return new kv::TdmReportCounter({config.database, config.fullSync, nullptr});
+    return new kv::TdmReportCounter({config.database, config.fullSync, nullptr, config.codePage});
 }

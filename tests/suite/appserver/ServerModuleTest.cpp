@@ -52,16 +52,19 @@ TEST(ServerModuleTest, CreateOleObjectLoadsTheServerFromTheClassRegistry) {
 TEST(AppServerConfigTest, FileSettingsAndTheDatabaseVariable) {
     TTempDir dir;
     std::ofstream(dir.File("appserver.ini"))
-        << "[AppServer]\nAddress=0.0.0.0\nPort=8211\nLogFile=log/server.log\nFullSync=1\n";
+        << "[AppServer]\nAddress=0.0.0.0\nPort=8211\nLogFile=log/server.log\nFullSync=1\n"
+           "CodePage=950\n";
     TAppServerConfig config = LoadAppServerConfig(dir.File("appserver.ini"));
     EXPECT_EQ(config.address, "0.0.0.0");
     EXPECT_EQ(config.port, 8211);
     EXPECT_EQ(config.database, dir.File("company.db"));
     EXPECT_EQ(config.logFile, dir.File("log/server.log"));
     EXPECT_TRUE(config.fullSync);
+    EXPECT_EQ(config.codePage, 950u);
     TScopedEnv database("KV_APPSERVER_DB", "/srv/other.db");
     EXPECT_EQ(LoadAppServerConfig(dir.File("missing.ini")).database, "/srv/other.db");
     EXPECT_EQ(LoadAppServerConfig(dir.File("missing.ini")).port, 211);
+    EXPECT_EQ(LoadAppServerConfig(dir.File("missing.ini")).codePage, 936u);
 }
 
 }  // namespace
