@@ -1,7 +1,7 @@
 // The daemon under abuse: a well-behaved client's call latency (p50/p99) and the daemon's
 // memory, first alone, then while 1,000 connections idle, dribble or hold a half-sent 8 MiB
-// frame and a hostile thread keeps sending truncated, oversized, random, deeply nested and
-// million-element frames. The daemon is a child process, so any build can be measured:
+// frame, then while a hostile thread also keeps sending truncated, oversized, random, deeply
+// nested and million-element frames. The daemon is a child process, so any build can be measured:
 //
 //     bench_daemon_abuse [path/to/kvappserver]    (default: kvappserver beside this program)
 //
@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 constexpr const char* kProgId = "ReportCounterS.dmReportCounter";
 constexpr int kCrowd = 1000;
 constexpr int kHeldFrames = 32;  // each announces 8 MiB; more would let the old daemon swap
-constexpr int kCalls = 300;
+constexpr int kCalls = 2000;
 
 long ProcessKiB(pid_t pid, const std::string& field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -211,15 +211,21 @@ int main(int argc, char** argv) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
             }
         });
-        std::thread hostile([&] {
-            std::mt19937 random(1211);
-            for (int i = 0; !stop; ++i)
-                SendHostile(daemon.Port(), i % 5, random);
-        });
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         std::printf("crowd: %d connections opened, %d refused at connect\n", kCrowd - refused,
                     refused);
-        Report("with 1,000 bad connections", daemon, GoodClient(daemon.Port()));
+        // The crowd alone costs the daemon nothing while it waits; the hostile frames below
+        // also cost this machine's CPU on the sending side.
+        Report("with 1,000 idle or slow", daemon, GoodClient(daemon.Port()));
+        std::atomic<bool> stopHostile{false};
+        std::thread hostile([&] {
+            std::mt19937 random(1211);
+            for (int i = 0; !stopHostile; ++i)
+                SendHostile(daemon.Port(), i % 5, random);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Report("... and hostile frames", daemon, GoodClient(daemon.Port()));
+        stopHostile = true;
         stop = true;
         dribbler.join();
         hostile.join();
