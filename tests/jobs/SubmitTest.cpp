@@ -82,6 +82,29 @@ TEST_F(SubmitTest, JobAtASetTimeCarriesThatDateAndTime) {
     EXPECT_DOUBLE_EQ(VarToDateTime(StoredEntry(11)), EncodeDateTime(2024, 3, 5, 8, 7, 0, 0));
 }
 
+TEST_F(SubmitTest, SetDateIsReadInTheCompanysDateForm) {
+    struct Case {
+        const char* form;
+        const char* separator;
+        const char* typed;
+    };
+    const Case cases[] = {{"3", ".", "05032024"}, {"2", "-", "03052024"}, {"5", "/", "1130305"}};
+    auto server = ScriptedServer();
+    form_->ExitAfterSubmit = false;
+    for (const Case& c : cases) {
+        form_->SysSettings->SetValues("Sys001", c.form);
+        form_->SysSettings->SetValues("Sys002", c.separator);
+        form_->edDate->SetText("");
+        SetTime(c.typed, "23", "59", "58");
+        Automation().Click(Path("btnOk"));
+        ASSERT_FALSE(server->requests.empty()) << c.typed << " " << form_->MessageCodes;
+        EXPECT_DOUBLE_EQ(VarToDateTime(server->requests.back()[0][11]),
+                         EncodeDateTime(2024, 3, 5, 23, 59, 58, 0))
+            << c.typed;
+        server->requests.clear();
+    }
+}
+
 TEST_F(SubmitTest, TimeThatDoesNotReadStopsTheJobWithTheDateMessage) {
     auto server = ScriptedServer();
     SetTime("20240305", "", "7", "0");
