@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/ComObj.h"
 #include "platform/core/SysUtils.h"
 #include "platform/net/SocketConnection.h"
 #include "src/framework/BaseGene.h"
@@ -25,9 +26,11 @@ class HostedFormTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        installation_ = std::make_unique<TestInstallation>();
+        const TClientSettings settings = Settings();
+        installation_ = std::make_unique<TestInstallation>(settings);
         THostOptions host;
-        host.databasePath = installation_->Root() + "/company.db";
+        host.databasePath = Database();
+        host.codePage = settings.uiCodePage;
         services_ = THostServices::Create(host);
         RegisterHostManagerClass(services_);
         TAppServerOptions server;
@@ -47,7 +50,11 @@ protected:
         if (!life_.expired()) form_->Free();
         UiTest::TearDown();
         UnregisterHostManagerClass();
+        UnregisterOleClass(kReportCounterProgId);
     }
+    // The client installation's code pages and server.
+    virtual TClientSettings Settings() const { return {}; }
+    std::string Database() const { return installation_->Root() + "/company.db"; }
 
     // The company's date form (system setting "Sys001") and separator ("Sys002").
     void DateForm(int form, const std::string& separator) {

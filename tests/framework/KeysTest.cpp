@@ -21,6 +21,7 @@
 #include "suite/appserver/ReportCounter.h"
 #include "suite/hostsvc/HostServices.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/framework/HostedFormTest.h"
 #include "tests/platform/ui/UiTestFixture.h"
 
 namespace kv {
@@ -74,8 +75,6 @@ namespace {
 
 using test::TestInstallation;
 
-constexpr const char* kModule = "/opt/kv/bin/KPQX07C.so";
-
 std::size_t CountOf(const std::string& text, const std::string& part) {
     std::size_t count = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -87,10 +86,6 @@ Variant EmptyList() {
     return VarArrayOf(std::vector<Variant>{});
 }
 
-Variant FiveParams() {
-    return VarArrayOf({"u01", "DAZudo60", "DAZudo60", 0, "kept"});
-}
-
 // [flag, [mode, [byName, [entries, values]]]] naming the components in turn.
 Variant ByNames(int mode, const std::vector<std::string>& names) {
     std::vector<Variant> entries;
@@ -100,31 +95,11 @@ Variant ByNames(int mode, const std::vector<std::string>& names) {
     return VarArrayOf({true, VarArrayOf({mode, VarArrayOf({true, values})})});
 }
 
-class KeysTest : public test::UiTest {
+class KeysTest : public test::HostedFormTest<TfrmKeysTest> {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        installation_ = std::make_unique<TestInstallation>();
-        THostOptions host;
-        host.databasePath = installation_->Root() + "/company.db";
-        services_ = THostServices::Create(host);
-        RegisterHostManagerClass(services_);
-        TAppServerOptions server;
-        server.databasePath = host.databasePath;
-        RegisterReportCounterClass(server);
-
-        form_ = NewObject<TfrmKeysTest>(nullptr);
-        form_->SetModulePath(kModule);
-        form_->HostObject = services_->CreateHostObject();
-        formLife_ = form_->LifeToken();
-        ASSERT_TRUE(form_->InitWithParams(FiveParams()));
+        HostedFormTest::SetUp();
         form_->btnOk->OnClick = TNotifyEvent(form_, &TfrmKeysTest::OkCounted);
-        form_->Show();
-    }
-    void TearDown() override {
-        if (!formLife_.expired()) form_->Free();
-        UiTest::TearDown();
-        UnregisterHostManagerClass();
     }
 
     TTabSheet* Page() const { return form_->pgOption->ActivePage(); }
@@ -135,11 +110,6 @@ protected:
             if (request.service == "CallHelp") found.push_back(request);
         return found;
     }
-
-    std::unique_ptr<TestInstallation> installation_;
-    std::shared_ptr<THostServices> services_;
-    TfrmKeysTest* form_ = nullptr;
-    std::weak_ptr<const bool> formLife_;
 };
 
 // ---- pages
@@ -347,7 +317,7 @@ TEST_F(KeysTest, MissingLibraryFileShowsWhatIsKnownAndEscCloses) {
     ASSERT_EQ(Automation().ModalForms().size(), 1u);
     EXPECT_EQ(shown, (std::vector<std::string>{form_->ModulePath, "", "", "870401-0.00.00",
                                                "找不到此文件"}));
-    EXPECT_TRUE(formLife_.lock() != nullptr) << "Esc closed the dialog, not the form";
+    EXPECT_TRUE(life_.lock() != nullptr) << "Esc closed the dialog, not the form";
 }
 
 TEST(FilePropertiesTest, SizesAreGroupedByThousands) {

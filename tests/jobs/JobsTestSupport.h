@@ -19,6 +19,7 @@
 #include "suite/appserver/ReportCounter.h"
 #include "suite/hostsvc/HostServices.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/framework/HostedFormTest.h"
 #include "tests/jobs/OptTestForm.h"
 #include "tests/platform/ui/UiTestFixture.h"
 
@@ -56,45 +57,18 @@ public:
 };
 
 template <class F = TfrmOptTest>
-class OptFormTest : public UiTest {
+class OptFormTest : public HostedFormTest<F> {
 protected:
+    using HostedFormTest<F>::form_;
+    using HostedFormTest<F>::life_;
+    using HostedFormTest<F>::Database;
+    using HostedFormTest<F>::Path;
+
     void SetUp() override {
-        UiTest::SetUp();
-        Open(Settings());
-    }
-    void TearDown() override {
-        if (!life_.expired()) form_->Free();
-        UiTest::TearDown();
-        UnregisterHostManagerClass();
-        UnregisterOleClass(kReportCounterProgId);
-    }
-    virtual TClientSettings Settings() const { return {}; }
-
-    void Open(const TClientSettings& settings) {
-        installation_ = std::make_unique<TestInstallation>(settings);
-        THostOptions host;
-        host.databasePath = Database();
-        host.codePage = settings.uiCodePage;
-        services_ = THostServices::Create(host);
-        RegisterHostManagerClass(services_);
-        TAppServerOptions server;
-        server.databasePath = host.databasePath;
-        RegisterReportCounterClass(server);
-        form_ = NewObject<F>(nullptr);
-        life_ = form_->LifeToken();
-        form_->SetModulePath("/opt/kv/bin/KPQX07C.so");
-        form_->HostObject = services_->CreateHostObject();
-        ASSERT_TRUE(form_->InitWithParams(
-            VarArrayOf({"u01", "DAZudo60", "DAZudo60", Variant(0), Variant("kept")})));
-        ASSERT_TRUE(Automation().Boxes().empty()) << Automation().LastBox().Text;
-        form_->Show();
+        HostedFormTest<F>::SetUp();
         // Dates are typed as yyyy/mm/dd.
-        form_->SysSettings->SetValues("Sys001", "1");
-        form_->SysSettings->SetValues("Sys002", "/");
+        this->DateForm(1, "/");
     }
-
-    std::string Database() const { return installation_->Root() + "/company.db"; }
-    std::string Path(const std::string& control) const { return form_->Name() + "." + control; }
     bool FormAlive() {
         Application().ProcessMessages();
         return !life_.expired();
@@ -130,11 +104,6 @@ protected:
             if (!text.empty()) Automation().TypeText(text);
         }
     }
-
-    std::unique_ptr<TestInstallation> installation_;
-    std::shared_ptr<THostServices> services_;
-    F* form_ = nullptr;
-    std::weak_ptr<const bool> life_;
 };
 
 }  // namespace kv::test
