@@ -51,8 +51,9 @@ TEST_F(HostRunTest, EmptyMaskedPrintDateGoesWithTheJob) {
     const auto calls = run.Events("appserver");
     ASSERT_EQ(calls.size(), 1u) << run.output;
     EXPECT_EQ(calls[0]["call"], "Request");
-    EXPECT_EQ(calls[0]["args"][0][2]["items"][0], "");
-    EXPECT_EQ(calls[0]["args"][0][1]["items"][0],
+    // The print date is the last condition, after the report's own.
+    EXPECT_EQ(calls[0]["args"][0][2]["items"].back(), "");
+    EXPECT_EQ(calls[0]["args"][0][1]["items"].back(),
               nlohmann::ordered_json::parse(R"(["制表日期", "edPrintDate"])"));
     EXPECT_EQ(run.Events("result")[0]["resultCode"], 1);
 }

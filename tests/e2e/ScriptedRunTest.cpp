@@ -35,7 +35,8 @@ TEST_F(HostRunTest, ASubmittedJobIsTheResult) {
     const auto& job = calls[0]["args"][0];
     EXPECT_EQ(job[0]["items"][0], "KPQX07");
     EXPECT_EQ(job[0]["items"][4], "796");
-    EXPECT_EQ(job[2]["items"][0], "20240315");
+    // The print date is the last condition value, after the report's own conditions.
+    EXPECT_EQ(job[2]["items"].back(), "20240315");
     const std::string jobNumber = calls[0]["answer"].get<std::string>();
     EXPECT_EQ(jobNumber.size(), 14u);
 

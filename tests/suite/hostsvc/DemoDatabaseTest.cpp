@@ -108,8 +108,6 @@ TEST(DemoDatabase, AFileThatCannotBeOpenedIsAClearError) {
     EXPECT_THROW(THostServices::Create(THostOptions{}), EDatabaseError);
 }
 
-}  // namespace
-}  // namespace kv
 
 // The repair-order listing pages through years of orders and filters by every approval and
 // repair state, so the demo orders must cover all of them.
@@ -129,6 +127,9 @@ TEST(DemoDatabase, RepairOrdersSpanYearsAndEveryState) {
     const auto spread = db.Query("SELECT count(DISTINCT TC005), count(DISTINCT TC006), "
                                  "count(DISTINCT TC007), count(DISTINCT TC004) FROM RMATC",
                                  {});
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         EXPECT_GE(spread[0][i].AsInteger(), 6) << i;
 }
+
+}  // namespace
+}  // namespace kv
