@@ -199,8 +199,14 @@ void TfrmKpqx07::LookupRepairOrder(TSelectPanel& panel, TWinControl* control) {
     }
     std::string text;
     if (range) {
-        if (answer.HighBound(1) >= answer.LowBound(1) &&
-            RepairOrderText(answer[answer.LowBound(1)], text))
+        if (answer.HighBound(1) < answer.LowBound(1) ||
+            !RepairOrderText(answer[answer.LowBound(1)], text))
+            return;
+        // The text is the number as shown, its "-" included, which the mask does not keep
+        // in Text: a masked edit takes it as its shown text.
+        if (edit != nullptr && edit->IsMasked())
+            edit->SetEditText(text);
+        else
             control->SetText(text);
         return;
     }

@@ -90,7 +90,7 @@ TEST_F(KeysRunTest, F1AsksTheHostForTheHelpNumberOfTheProgram) {
 }
 
 // The date quick entry opens on F2 only on the system page, where the print date is: each
-// F2 below tells which page the keys turned to.
+// F2 below tells which page the keys turned to (basic, advanced, system, in this order).
 TEST_F(KeysRunTest, CtrlWithThePageKeysTurnsThePagesRound) {
     const THostRun run = Run(R"({"steps": [
         {"do": "answer_date", "date": "20240301"},
@@ -99,6 +99,7 @@ TEST_F(KeysRunTest, CtrlWithThePageKeysTurnsThePagesRound) {
         {"do": "key", "key": "PageDown", "shift": "ctrl"},
         {"do": "key", "key": "F2"},
         {"do": "answer_date", "date": "20240302"},
+        {"do": "key", "key": "PageDown", "shift": "ctrl"},
         {"do": "key", "key": "PageUp", "shift": "ctrl"},
         {"do": "key", "key": "F2"},
         {"do": "key", "key": "Tab", "shift": "ctrl"},
@@ -113,16 +114,16 @@ TEST_F(KeysRunTest, CtrlWithThePageKeysTurnsThePagesRound) {
     for (const auto& date : run.Events("date"))
         answers.push_back(date["answer"].get<std::string>());
     EXPECT_EQ(answers, (std::vector<std::string>{"20240301", "20240302", "20240303"}))
-        << "pages: system, basic (wrapped), system (wrapped back), basic, system";
+        << "pages: advanced, system, basic (wrapped), system (wrapped back), basic, system";
     EXPECT_TRUE(run.Events("unusedAnswers").empty() ||
                 run.Events("unusedAnswers")[0]["dates"] == 0);
 }
 
-// The repair-order form lists no page-turn control yet, so Enter on the print date (the last
-// page) moves the focus on and turns no page: F2 then finds no date field.
+// The print date is no page-turn control, so Enter on it (the last page) moves the focus on
+// and turns no page: F2 then finds no date field.
 TEST_F(KeysRunTest, EnterOnTheLastPageMovesTheFocusOn) {
     const THostRun run = Run(R"({"steps": [
-        {"do": "page", "control": "pgOption", "page": 1},
+        {"do": "page", "control": "pgOption", "page": "系统选项"},
         {"do": "answer_date", "date": "20240301"},
         {"do": "key", "control": "edPrintDate", "key": "F2"},
         {"do": "key", "key": "Enter"},
