@@ -3,9 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/core/Dispatch.h"
 #include "platform/core/SysUtils.h"
-#include "platform/net/SocketConnection.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "src/controls/KvRadioGroup.h"
@@ -17,25 +15,12 @@ namespace kv {
 
 namespace {
 
-constexpr const char* kServerClass = "ReportCounterS.dmReportCounter";
-// The lookup window is connected when this option bit is set.
-constexpr std::uint8_t kLookupWindowOption = 4;
 constexpr int kOwnConditions = 9;
 // The repair state "全部" (all) travels as 9, after the codes 0 to 3 of the other items.
 constexpr int kAllRepairStates = 9;
 // The parts of a repair order number.
 constexpr int kTypeLength = 4;
 constexpr int kNumberLength = 11;
-
-// The texts of a job travel to the server as wide strings.
-Variant ToWide(const Variant& value) {
-    if (VarIsStr(value)) return Variant::Wide(value.AsString());
-    if (!value.IsArray() || value.DimCount() != 1) return value;
-    Variant copy = value;
-    for (int i = value.LowBound(1); i <= value.HighBound(1); ++i)
-        copy[i] = ToWide(value[i]);
-    return copy;
-}
 
 bool IsRow(const Variant& value) {
     return value.IsArray() && value.DimCount() == 1;
@@ -63,18 +48,12 @@ Variant CaptionPair(const std::string& caption, const std::string& name) {
 
 }  // namespace
 
-TfrmKpqx07::TfrmKpqx07(TComponent* owner, bool createNew) : TfrmBaseGene(owner, createNew) {}
+TfrmKpqx07::TfrmKpqx07(TComponent* owner, bool createNew) : TfrmBaseRpt(owner, createNew) {}
 
 void TfrmKpqx07::SetDefaults() {
     inherited::SetDefaults();
-    LookupOptions |= kLookupWindowOption;
     SetDateFields("sp07");
     SetConditionCount(kOwnConditions);
-}
-
-void TfrmKpqx07::SetServerName(TSocketConnection& connection) {
-    inherited::SetServerName(connection);
-    connection.SetServerName(kServerClass);
 }
 
 bool TfrmKpqx07::InitWithParams(const Variant& params) {
@@ -144,6 +123,8 @@ bool TfrmKpqx07::FillValueArray(Variant& values, int count) {
         PutDateRange(sp07->BeginEdit()->Text(), sp07->FinalEdit()->Text(), 7, values);
         values[8] = ChoiceValue(cbo08->ItemIndex(), cbo08->Text());
         values[9] = VarArrayOf({Variant(RepairStateCode()), Variant(cbo09->Text())});
+        // Layout A lists by repair department, layout B by customer.
+        SetReportExtName(sort == 0 ? "A" : "B");
         return true;
     } catch (const std::exception& error) {
         RecordError(std::string("frmKpqx07.FillValueArray: ") + error.what());
@@ -222,37 +203,10 @@ void TfrmKpqx07::LookupRepairOrder(TSelectPanel& panel, TWinControl* control) {
 
 void TfrmKpqx07::btnOkClick(TObject* Sender) {
     inherited::btnOkClick(Sender);
-    if (!BuildJob()) return;
-    Variant answer;
-    try {
-        answer = OleCall(AppServer, "Request", {ToWide(JobArray)});
-    } catch (const std::exception&) {
-        answer = "ERROR";  // a raising call counts as a refusal
-    }
-    if (SameText(VarToStr(answer), "ERROR")) {
-        std::string reason;
-        try {
-            reason = VarToStr(OleCall(AppServer, "ErrorDescript"));
-        } catch (const std::exception& error) {
-            reason = error.what();
-        }
-        ShowMessageCode("E;000013;" + reason);
-        return;
-    }
-    ShowMessageCode((ShowResultMessage ? "I;000004;" : "I;-000004;") + VarToStr(answer));
-    ResultCode = 1;
-    ResultValue = answer;
-    Close();
-}
-
-void TfrmKpqx07::btnCancelClick(TObject* Sender) {
-    inherited::btnCancelClick(Sender);
-    ResultCode = 2;
 }
 
 KV_PUBLISHED(TfrmKpqx07) {
     b.Method("btnOkClick", &T::btnOkClick);
-    b.Method("btnCancelClick", &T::btnCancelClick);
     b.Field("sp01", &T::sp01);
     b.Field("sp02", &T::sp02);
     b.Field("sp03", &T::sp03);

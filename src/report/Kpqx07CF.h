@@ -7,16 +7,16 @@
 // number), the document dates (sp07) and, on the page "高级选项", the approval state (cbo08)
 // and the repair state (cbo09). The description Kpqx07CF.kvform gives their settings; the
 // code adds the maximum lengths, the mask of sp06 and the starting choices. Everything else
-// (outputs, generation time, schemes, submission, the report buttons) is inherited.
+// (outputs, generation time, schemes, submission, the report buttons) is inherited from the
+// report-option level TfrmBaseRpt (src/report/BaseRpt.h).
 #pragma once
 
 #include <string>
 
-#include "src/framework/BaseGene.h"
+#include "src/report/BaseRpt.h"
 
 namespace kv {
 
-class TComboBox;
 class TKvRadioGroup;
 class TSelectPanel;
 
@@ -24,13 +24,12 @@ class TSelectPanel;
 // literal not kept in the text, blanks where nothing is typed.
 inline constexpr const char* kRepairOrderMask = "!aaaa\\-aaaaaaaaaaa;0; ";
 
-class TfrmKpqx07 : public TfrmBaseGene {
-    KV_CLASS(TfrmKpqx07, TfrmBaseGene)
+class TfrmKpqx07 : public TfrmBaseRpt {
+    KV_CLASS(TfrmKpqx07, TfrmBaseRpt)
 public:
     explicit TfrmKpqx07(TComponent* owner, bool createNew = false);
 
     void SetDefaults() override;
-    void SetServerName(TSocketConnection& connection) override;
     bool InitWithParams(const Variant& params) override;
     bool FillValueArray(Variant& values, int count) override;
     bool FillTextArray(Variant& texts, int count) override;
@@ -40,8 +39,8 @@ public:
     int RepairStateCode() const;
 
     // ---- published handlers
+    // The submission of the job-option level, nothing more.
     void btnOkClick(TObject* Sender);
-    void btnCancelClick(TObject* Sender);
 
     // ---- components of the form description
     TSelectPanel* sp01 = nullptr;

@@ -32,7 +32,7 @@ TEST_F(HostRunTest, InvalidPrintDateKeepsTheUserInTheField) {
         EXPECT_EQ(box["answer"], "OK");
         EXPECT_TRUE(box["scripted"].get<bool>());
     }
-    EXPECT_TRUE(run.Events("appserver").empty()) << "no job was sent";
+    EXPECT_TRUE(run.Calls("Request").empty()) << "no job was sent";
     EXPECT_EQ(run.Events("result")[0]["resultCode"], 2);
     EXPECT_TRUE(run.Events("unusedAnswers").empty());
 }
@@ -48,7 +48,7 @@ TEST_F(HostRunTest, EmptyMaskedPrintDateGoesWithTheJob) {
     const auto boxes = run.Events("box");
     ASSERT_EQ(boxes.size(), 1u) << run.output;
     EXPECT_EQ(boxes[0]["kind"], "mtInformation") << "only the job's number, no date error";
-    const auto calls = run.Events("appserver");
+    const auto calls = run.Calls("Request");
     ASSERT_EQ(calls.size(), 1u) << run.output;
     EXPECT_EQ(calls[0]["call"], "Request");
     // The print date is the last condition, after the report's own.

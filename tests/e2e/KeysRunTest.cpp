@@ -161,8 +161,10 @@ TEST_F(KeysRunTest, CtrlAltVShowsTheLibraryFilesPropertiesCtrlAltShiftVDoesNot) 
 
 TEST_F(KeysRunTest, CommandsThatRunNothingCheckTheNamesOrAreRefused) {
     const std::string script =
-        R"({"steps": [)" + Command(0, "edPrintDate") + "," + Command(3, "edPrintDate") + "," +
-        Command(4, "edPrintDate") + "," + R"({"do": "answer_box", "button": "OK"},)" +
+        R"({"steps": [)" + Command(0, "edPrintDate") + "," +
+        R"({"do": "answer_box", "button": "OK"},)" + Command(3, "edPrintDate") + "," +
+        R"({"do": "answer_box", "button": "OK"},)" + Command(4, "edPrintDate") + "," +
+        R"({"do": "answer_box", "button": "OK"},)" +
         Command(0, "edNowhere") + "," + R"({"do": "answer_box", "button": "OK"},)" +
         Command(1, "edNowhere") + "," + R"({"do": "answer_box", "button": "OK"},)" +
         Command(2, "edNowhere") + "," + R"({"do": "answer_box", "button": "OK"},)" +
@@ -177,10 +179,20 @@ TEST_F(KeysRunTest, CommandsThatRunNothingCheckTheNamesOrAreRefused) {
     const THostRun run = Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(CommandResults(run), std::vector<int>(12, 0)) << "every command returned";
-    EXPECT_EQ(BoxTexts(run), std::vector<std::string>(4, kNamesNoComponent));
-    for (const auto& box : run.Events("box")) {
-        EXPECT_EQ(box["kind"], "mtWarning");
-        EXPECT_EQ(box["buttons"], TJson::array({"OK"}));
+    // Modes 3 and 4 are the report level's own runs (the designer, the direct query), which
+    // report their failure; the unknown names are refused with a warning before anything runs.
+    const std::vector<std::string> texts = BoxTexts(run);
+    ASSERT_EQ(texts.size(), 6u) << run.output;
+    const auto boxes = run.Events("box");
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(texts[i].rfind("产生报表失败", 0), 0u) << texts[i];
+        EXPECT_EQ(boxes[i]["kind"], "mtError");
+    }
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 2, texts.end()),
+              std::vector<std::string>(4, kNamesNoComponent));
+    for (std::size_t i = 2; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i]["kind"], "mtWarning");
+        EXPECT_EQ(boxes[i]["buttons"], TJson::array({"OK"}));
     }
     EXPECT_EQ(Requests(run), 0u) << "no submission ran";
     const auto result = run.Events("result");

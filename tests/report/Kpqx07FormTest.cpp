@@ -154,9 +154,15 @@ TEST_F(Kpqx07Form, EachRepairStateSendsItsCode) {
     EXPECT_EQ(Job()[2][8], VarArrayOf({Variant(4), Variant("全部")}));
 }
 
-TEST_F(Kpqx07Form, TheSortOrderSendsItsNumberAndText) {
+// The sort order also chooses the report's layout: A by department, B by customer.
+TEST_F(Kpqx07Form, TheSortOrderSendsItsNumberAndTextAndChoosesTheLayout) {
+    EXPECT_EQ(Job()[0][14].AsString(), "A");
     Automation().Select(Path("rg05"), "客户编号");
-    EXPECT_EQ(Job()[2][5], VarArrayOf({Variant(2), Variant("客户编号")}));
+    const Variant job = Job();
+    EXPECT_EQ(job[2][5], VarArrayOf({Variant(2), Variant("客户编号")}));
+    EXPECT_EQ(job[0][14].AsString(), "B");
+    Automation().Select(Path("rg05"), "维修部门");
+    EXPECT_EQ(Job()[0][14].AsString(), "A");
 }
 
 // Lookups of the four code panels on the demo data: lists take every chosen row, range edits
