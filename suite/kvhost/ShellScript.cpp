@@ -101,8 +101,7 @@ TControl& FindControl(THostSession& session, const std::string& path) {
 TMenuItem& FindMenuItem(THostSession& session, const std::string& path) {
     if (TMenuItem* item = Automation().TryFindMenuItem(path)) return *item;
     if (TCustomForm* form = session.Form())
-        if (TMenuItem* item = Automation().TryFindMenuItem(form->Name() + "." + path))
-            return *item;
+        if (TMenuItem* item = Automation().TryFindMenuItem(form->Name() + "." + path)) return *item;
     throw EAutomationError("No menu item \"" + path + "\" on the screen");
 }
 

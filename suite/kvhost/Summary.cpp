@@ -35,8 +35,7 @@ std::string ResultMeaning(const TJson& code) {
 std::string ConditionText(const TJson& value) {
     if (!value.is_array() || value.empty() || !value[0].is_string()) return Short(value);
     const std::string marker = value[0].get<std::string>();
-    if (marker == "\x04" && value.size() == 3)
-        return Short(value[1]) + " ~ " + Short(value[2]);
+    if (marker == "\x04" && value.size() == 3) return Short(value[1]) + " ~ " + Short(value[2]);
     if (marker != "\x05") return Short(value);
     std::string codes;
     for (std::size_t i = 1; i < value.size(); ++i) {
@@ -54,9 +53,9 @@ void WriteJob(const TJson& job, std::ostream& out) {
     const TJson& values = job[2].value("items", TJson::array());
     if (env.size() >= 10)
         out << "    job " << Short(env[0]) << ", kind " << Short(env[8]) << ", generation "
-            << Short(env[9]) << (env.size() >= 14 ? ", outputs " + Short(env[12]) +
-                                                        ", layout " + Short(env[13])
-                                                  : std::string())
+            << Short(env[9])
+            << (env.size() >= 14 ? ", outputs " + Short(env[12]) + ", layout " + Short(env[13])
+                                 : std::string())
             << "\n";
     for (std::size_t i = 0; i < texts.size() && i < values.size(); ++i) {
         const TJson& text = texts[i];

@@ -164,11 +164,10 @@ TEST_F(KeysRunTest, CommandsThatRunNothingCheckTheNamesOrAreRefused) {
         R"({"steps": [)" + Command(0, "edPrintDate") + "," +
         R"({"do": "answer_box", "button": "OK"},)" + Command(3, "edPrintDate") + "," +
         R"({"do": "answer_box", "button": "OK"},)" + Command(4, "edPrintDate") + "," +
-        R"({"do": "answer_box", "button": "OK"},)" +
-        Command(0, "edNowhere") + "," + R"({"do": "answer_box", "button": "OK"},)" +
-        Command(1, "edNowhere") + "," + R"({"do": "answer_box", "button": "OK"},)" +
-        Command(2, "edNowhere") + "," + R"({"do": "answer_box", "button": "OK"},)" +
-        Command(3, "edNowhere") + "," +
+        R"({"do": "answer_box", "button": "OK"},)" + Command(0, "edNowhere") + "," +
+        R"({"do": "answer_box", "button": "OK"},)" + Command(1, "edNowhere") + "," +
+        R"({"do": "answer_box", "button": "OK"},)" + Command(2, "edNowhere") + "," +
+        R"({"do": "answer_box", "button": "OK"},)" + Command(3, "edNowhere") + "," +
         R"({"do": "command", "command": ["host", ["abc"]]},
         {"do": "command", "command": ["host", [1, "edPrintDate"]]},
         {"do": "command", "command": ["host", [1, [true, [["edPrintDate"], [["x"]]]]]]},

@@ -167,8 +167,9 @@ TEST_F(ReportRunTest, ARefusedJobKeepsTheFormOpen) {
     ASSERT_EQ(Run("").exitCode, 0);  // the company database exists
     {
         TSqliteDb db(DatabasePath(), false);
-        db.ExecScript("CREATE TRIGGER refuse_jobs BEFORE INSERT ON jobs "
-                      "BEGIN SELECT RAISE(ABORT, 'the job table is closed'); END;");
+        db.ExecScript(
+            "CREATE TRIGGER refuse_jobs BEFORE INSERT ON jobs "
+            "BEGIN SELECT RAISE(ABORT, 'the job table is closed'); END;");
     }
     const THostRun run = Run(R"({"steps": [
         {"do": "answer_box", "button": "OK"},

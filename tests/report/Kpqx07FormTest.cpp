@@ -54,9 +54,8 @@ protected:
 
     // The job's arrays as BuildJob makes them.
     Variant Job() {
-        EXPECT_TRUE(form_->BuildJob()) << (Automation().Boxes().empty()
-                                               ? std::string()
-                                               : Automation().LastBox().Text);
+        EXPECT_TRUE(form_->BuildJob())
+            << (Automation().Boxes().empty() ? std::string() : Automation().LastBox().Text);
         return form_->JobArray;
     }
 
@@ -94,8 +93,10 @@ TEST_F(Kpqx07Form, ANewFormShowsItsConditionsAsTheyStart) {
         int glyph;
         const char* hint;
     };
-    for (const TLimit& c : {TLimit{"sp01", 6, 78, "部门信息查询"}, {"sp02", 10, 8, "维修服务站查询"},
-                            {"sp03", 10, 39, "维修人员信息查询"}, {"sp04", 10, 60, "客户信息查询"}}) {
+    for (const TLimit& c : {TLimit{"sp01", 6, 78, "部门信息查询"},
+                            {"sp02", 10, 8, "维修服务站查询"},
+                            {"sp03", 10, 39, "维修人员信息查询"},
+                            {"sp04", 10, 60, "客户信息查询"}}) {
         TSelectPanel& panel = Panel(c.panel);
         EXPECT_EQ(panel.BeginEdit()->MaxLength(), c.length) << c.panel;
         EXPECT_EQ(panel.FinalEdit()->MaxLength(), c.length) << c.panel;
@@ -121,8 +122,8 @@ TEST_F(Kpqx07Form, ANewFormShowsItsConditionsAsTheyStart) {
 TEST_F(Kpqx07Form, TheTextArrayNamesEveryConditionInOrder) {
     const Variant texts = Job()[1];
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"选择维修部门", "sp01"}, {"选择维修站别", "sp02"}, {"选择维修人员", "sp03"},
-        {"选择客户编号", "sp04"}, {"选择排序", "rg05"},     {"选择维修单号", "sp06"},
+        {"选择维修部门", "sp01"}, {"选择维修站别", "sp02"},  {"选择维修人员", "sp03"},
+        {"选择客户编号", "sp04"}, {"选择排序", "rg05"},      {"选择维修单号", "sp06"},
         {"选择单据日期", "sp07"}, {"选择审核状态", "cbo08"}, {"选择状态码", "cbo09"}};
     for (int i = 1; i <= 9; ++i) {
         EXPECT_EQ(texts[i][0].AsString(), expected[static_cast<std::size_t>(i - 1)].first) << i;

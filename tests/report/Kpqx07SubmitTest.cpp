@@ -55,8 +55,9 @@ TEST_F(Kpqx07Submit, TheServerStoresExactlyTheSentJob) {
 TEST_F(Kpqx07Submit, ARefusedJobIsShownAndTheFormStays) {
     {
         TSqliteDb db(DatabasePath(), false);
-        db.ExecScript("CREATE TRIGGER refuse_jobs BEFORE INSERT ON jobs "
-                      "BEGIN SELECT RAISE(ABORT, 'the job table is closed'); END;");
+        db.ExecScript(
+            "CREATE TRIGGER refuse_jobs BEFORE INSERT ON jobs "
+            "BEGIN SELECT RAISE(ABORT, 'the job table is closed'); END;");
     }
     FillSome();
     Automation().AnswerBox(mrOk);

@@ -108,7 +108,6 @@ TEST(DemoDatabase, AFileThatCannotBeOpenedIsAClearError) {
     EXPECT_THROW(THostServices::Create(THostOptions{}), EDatabaseError);
 }
 
-
 // The repair-order listing pages through years of orders and filters by every approval and
 // repair state, so the demo orders must cover all of them.
 TEST(DemoDatabase, RepairOrdersSpanYearsAndEveryState) {
@@ -116,17 +115,20 @@ TEST(DemoDatabase, RepairOrdersSpanYearsAndEveryState) {
     TDemoDatabase db(folder.File("company.db"));
     const auto years = db.Query("SELECT count(DISTINCT substr(TC003, 1, 4)) FROM RMATC", {});
     EXPECT_EQ(years[0][0].AsInteger(), 3);
-    const auto approvals = db.Query("SELECT group_concat(DISTINCT TC008) FROM "
-                                    "(SELECT TC008 FROM RMATC ORDER BY TC008)",
-                                    {});
+    const auto approvals = db.Query(
+        "SELECT group_concat(DISTINCT TC008) FROM "
+        "(SELECT TC008 FROM RMATC ORDER BY TC008)",
+        {});
     EXPECT_EQ(approvals[0][0].AsString(), "N,V,Y");
-    const auto states = db.Query("SELECT group_concat(DISTINCT TC009) FROM "
-                                 "(SELECT TC009 FROM RMATC ORDER BY TC009)",
-                                 {});
+    const auto states = db.Query(
+        "SELECT group_concat(DISTINCT TC009) FROM "
+        "(SELECT TC009 FROM RMATC ORDER BY TC009)",
+        {});
     EXPECT_EQ(states[0][0].AsString(), "0,1,2,3");
-    const auto spread = db.Query("SELECT count(DISTINCT TC005), count(DISTINCT TC006), "
-                                 "count(DISTINCT TC007), count(DISTINCT TC004) FROM RMATC",
-                                 {});
+    const auto spread = db.Query(
+        "SELECT count(DISTINCT TC005), count(DISTINCT TC006), "
+        "count(DISTINCT TC007), count(DISTINCT TC004) FROM RMATC",
+        {});
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_GE(spread[0][i].AsInteger(), 6) << i;
 }
