@@ -3,6 +3,7 @@
 
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Mask.h"
 #include "src/controls/KvRadioButton.h"
 #include "tests/framework/HostedFormTest.h"
 #include "tests/jobs/OptTestForm.h"
@@ -19,6 +20,10 @@ TEST_F(BaseOptTest, InitialisesWithThePeriodicPageHidden) {
     EXPECT_TRUE(form_->rdoQueue->Checked());
     EXPECT_FALSE(form_->pnlTime->Enabled());
     EXPECT_EQ(form_->DateFieldList, "edDate,meStartDate,meEndDate,edPrintDate");
+    EXPECT_EQ(form_->LookupOptions, 4);
+    EXPECT_TRUE(form_->ShowSubmitMenu);
+    EXPECT_TRUE(form_->ExitAfterSubmit);
+    EXPECT_EQ(form_->edDate->Text(), "");
 }
 
 }  // namespace

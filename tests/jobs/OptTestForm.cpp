@@ -21,4 +21,7 @@ bool TfrmOptTest::FillValueArray(Variant& values, int count) {
 KV_PUBLISHED(TfrmOptTest) {}
 KV_REGISTER_CLASS(TfrmOptTest);
 
+KV_PUBLISHED(TfrmOptBare) {}
+KV_REGISTER_CLASS(TfrmOptBare);
+
 }  // namespace kv

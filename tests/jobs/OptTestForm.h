@@ -20,4 +20,12 @@ public:
     bool FillValueArray(Variant& values, int count) override;
 };
 
+// A job-option form without conditions of its own (forms/OptBareForm.kvform): nothing on it
+// is saved by a condition scheme.
+class TfrmOptBare : public TfrmBaseOpt {
+    KV_CLASS(TfrmOptBare, TfrmBaseOpt)
+public:
+    explicit TfrmOptBare(TComponent* owner) : TfrmBaseOpt(owner) {}
+};
+
 }  // namespace kv

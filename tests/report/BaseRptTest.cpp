@@ -214,6 +214,20 @@ TEST_F(BaseRptTest, ProgramThatForbidsTheDirectQueryDisablesOnlyThatButton) {
     EXPECT_TRUE(form->btnWebDesign->Enabled());
 }
 
+TEST_F(BaseRptTest, FailedInitialisationStillSetsTheRunButtons) {
+    TfrmRptTest* form = Open();
+    form->edNoteID->SetText("mine");
+    form->LocalServer = false;
+    // A second initialisation fails (the form keeps its first parameters): the defaults are not
+    // read again, but the buttons follow the server.
+    EXPECT_FALSE(form->InitWithParams(VarArrayOf(
+        {Variant("u01"), Variant("DAZudo60"), Variant("DAZudo60"), Variant(0), Variant("")})));
+    EXPECT_EQ(form->edNoteID->Text(), "mine");
+    EXPECT_FALSE(form->btnQuery->Enabled());
+    EXPECT_FALSE(form->btnDesign->Enabled());
+    EXPECT_TRUE(form->btnWebDesign->Enabled());
+}
+
 TEST_F(BaseRptTest, CompanyWithoutWebReportsHidesItsButton) {
     Sql("UPDATE KVTSS SET SS003 = 'n' WHERE SS001 = 'DAZudo60' AND SS002 = 'SYS181'");
     TfrmRptTest* form = Open();
