@@ -247,13 +247,13 @@ bool LoadFormDescriptions(TCustomForm& form) {
          cls = cls->Parent())
         chain.push_back(cls);
     std::reverse(chain.begin(), chain.end());
-    std::vector<TFormDescriptionText> texts;
+    std::vector<TParsedFormDescription> texts;
     for (TClass cls : chain)
-        if (auto text = FindFormDescription(cls->Name())) texts.push_back(std::move(*text));
+        if (auto text = FindParsedFormDescription(cls->Name())) texts.push_back(std::move(*text));
     if (texts.empty()) return false;
     TDescriptionReader reader(form);
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        const TDescObject description = ParseFormDescription(texts[i].Text, texts[i].FileName);
+        const TDescObject& description = *texts[i].Object;
         const auto fail = [&](const std::string& message) {
             throw EFormDescError(texts[i].FileName, description.line, message);
         };

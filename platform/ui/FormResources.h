@@ -8,11 +8,14 @@
 // registering objects nobody refers to.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace kv {
+
+struct TDescObject;
 
 struct TFormDescriptionText {
     std::string ClassName;  // the class the description is of (its first line)
@@ -27,6 +30,15 @@ void RegisterFormDescription(std::string_view className, std::string_view fileNa
 // Removes the newest registration of that class made with that file name.
 void UnregisterFormDescription(std::string_view className, std::string_view fileName);
 std::optional<TFormDescriptionText> FindFormDescription(std::string_view className);
+
+// The newest description of a class, parsed once per registration and shared by every form
+// read from it (descriptions are immutable while registered).
+struct TParsedFormDescription {
+    std::string ClassName;
+    std::string FileName;
+    std::shared_ptr<const TDescObject> Object;
+};
+std::optional<TParsedFormDescription> FindParsedFormDescription(std::string_view className);
 
 // Registers for the life of a library (the generated sources hold one each).
 class TFormDescriptionRegistration {
