@@ -93,18 +93,24 @@ std::optional<TReportCulture> ParseCulture(std::string_view text) {
 
 std::string CultureName(TReportCulture culture) {
     switch (culture) {
-    case TReportCulture::SimplifiedChinese: return "zh-CHS";
-    case TReportCulture::TraditionalChinese: return "zh-CHT";
-    case TReportCulture::English: return "en";
+        case TReportCulture::SimplifiedChinese:
+            return "zh-CHS";
+        case TReportCulture::TraditionalChinese:
+            return "zh-CHT";
+        case TReportCulture::English:
+            return "en";
     }
     return "zh-CHS";
 }
 
 const TSiteTexts& SiteTexts(TReportCulture culture) {
     switch (culture) {
-    case TReportCulture::SimplifiedChinese: return kSimplified;
-    case TReportCulture::TraditionalChinese: return kTraditional;
-    case TReportCulture::English: return kEnglish;
+        case TReportCulture::SimplifiedChinese:
+            return kSimplified;
+        case TReportCulture::TraditionalChinese:
+            return kTraditional;
+        case TReportCulture::English:
+            return kEnglish;
     }
     return kSimplified;
 }

@@ -17,11 +17,11 @@ std::string CultureName(TReportCulture culture);
 
 struct TSiteTexts {
     const char* htmlLang;
-    const char* heading;      // above the report
-    const char* program;      // caption of the program code
-    const char* variant;      // caption of the layout variant
-    const char* job;          // caption of the job number
-    const char* produced;     // caption of the time the output was stored
+    const char* heading;   // above the report
+    const char* program;   // caption of the program code
+    const char* variant;   // caption of the layout variant
+    const char* job;       // caption of the job number
+    const char* produced;  // caption of the time the output was stored
     const char* footer;
     const char* notFoundTitle;
     const char* notFoundText;  // one "{}": the job number

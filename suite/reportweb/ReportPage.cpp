@@ -92,12 +92,23 @@ std::string HtmlEscape(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -132,11 +143,15 @@ std::string MessagePage(TReportCulture culture, std::string_view title, std::str
 std::string BadQueryText(TReportCulture culture, TQueryFault fault, const std::string& key) {
     const TSiteTexts& texts = SiteTexts(culture);
     switch (fault) {
-    case TQueryFault::Missing: return Fill(texts.faultMissing, key);
-    case TQueryFault::Duplicate: return Fill(texts.faultDuplicate, key);
-    case TQueryFault::Invalid: return Fill(texts.faultInvalid, key);
-    case TQueryFault::Encoding:
-    case TQueryFault::None: break;
+        case TQueryFault::Missing:
+            return Fill(texts.faultMissing, key);
+        case TQueryFault::Duplicate:
+            return Fill(texts.faultDuplicate, key);
+        case TQueryFault::Invalid:
+            return Fill(texts.faultInvalid, key);
+        case TQueryFault::Encoding:
+        case TQueryFault::None:
+            break;
     }
     return texts.faultEncoding;
 }

@@ -15,8 +15,8 @@ constexpr std::size_t kMaxMainTable = 128;
 constexpr std::string_view kSubJobSuffix = "0001";
 
 // The keys the page reads, in the order the report form writes them.
-constexpr std::array<std::string_view, 9> kKeys{"UserID",  "CompanyID", "DbName",
-                                                "Culture", "ReportID",  "ExtName",
+constexpr std::array<std::string_view, 9> kKeys{"UserID",    "CompanyID",   "DbName",
+                                                "Culture",   "ReportID",    "ExtName",
                                                 "MainTable", "IsPageBreak", "SendKey"};
 
 char Lower(char c) {
@@ -89,8 +89,8 @@ std::optional<std::string> Unescape(std::string_view text) {
 bool IsCode(std::string_view text, std::size_t minSize, std::size_t maxSize, bool dash) {
     return text.size() >= minSize && text.size() <= maxSize &&
            std::all_of(text.begin(), text.end(), [dash](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                      (c >= 'A' && c <= 'Z') || c == '_' || (dash && c == '-');
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                      c == '_' || (dash && c == '-');
            });
 }
 
@@ -155,9 +155,9 @@ struct TReader {
                   DecodeMainTable(query.mainTable, query.reportId, query.extName, query.job,
                                   query.subJob),
               "MainTable");
-        for (auto [key, field] : {std::pair{"UserID", &query.userId},
-                                  std::pair{"CompanyID", &query.companyId},
-                                  std::pair{"DbName", &query.dbName}}) {
+        for (auto [key, field] :
+             {std::pair{"UserID", &query.userId}, std::pair{"CompanyID", &query.companyId},
+              std::pair{"DbName", &query.dbName}}) {
             if (const std::string* value = Find(key)) *field = *value;
             Check(field->size() <= kMaxFreeText, key);
         }

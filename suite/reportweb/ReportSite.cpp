@@ -1,6 +1,7 @@
 #include "suite/reportweb/ReportSite.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::string_view kReportPath = "server/reportview.aspx";
 constexpr std::size_t kMaxLoggedTarget = 300;
+constexpr int kListenBacklog = 1024;
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -57,13 +59,15 @@ TReportSite::TReportSite(const TReportWebConfig& config)
         throw EInOutError("the database \"" + config_.database + "\" does not exist");
     store_ = std::make_unique<TAppStore>(config_.database, false);
     Configure();
-    port_ = config_.port == 0 ? server_->bind_to_any_port(config_.address)
-                              : (server_->bind_to_port(config_.address, config_.port)
-                                     ? config_.port
-                                     : -1);
+    port_ = config_.port == 0
+                ? server_->bind_to_any_port(config_.address)
+                : (server_->bind_to_port(config_.address, config_.port) ? config_.port : -1);
     if (port_ <= 0)
         throw EInOutError("cannot listen on " + config_.address + ":" +
                           std::to_string(config_.port));
+    // The library listens with a backlog of 5, which drops a burst of new connections for a
+    // second or more; listening again on the same socket only lengthens the queue.
+    if (listenFd_ >= 0) ::listen(listenFd_, kListenBacklog);
     log_.Write("kvreportweb listening on " + config_.address + ":" + std::to_string(port_) +
                ", database " + config_.database);
 }
@@ -80,6 +84,13 @@ void TReportSite::Configure() {
     server_->set_keep_alive_timeout(config_.keepAliveTimeoutSeconds);
     server_->set_keep_alive_max_count(static_cast<std::size_t>(config_.keepAliveRequests));
     server_->set_payload_max_length(static_cast<std::size_t>(config_.maxBodyBytes));
+    // Replaces the library's default options (which also share the port with any other
+    // process of the user through SO_REUSEPORT) and keeps the listening socket.
+    server_->set_socket_options([this](int socket) {
+        const int on = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        listenFd_ = socket;
+    });
     server_->set_default_headers({
         {"Cache-Control", "no-store"},
         {"X-Content-Type-Options", "nosniff"},
@@ -88,19 +99,17 @@ void TReportSite::Configure() {
         {"Content-Security-Policy",
          "default-src 'none'; style-src 'unsafe-inline'; img-src data:; frame-ancestors 'none'"},
     });
-    // Every GET and HEAD is answered here, before the library's routing, so no path ever
-    // reaches a file handler or a pattern match.
-    server_->set_pre_routing_handler([this](const httplib::Request& request,
-                                            httplib::Response& response) {
-        if (request.method != "GET" && request.method != "HEAD")
-            return httplib::Server::HandlerResponse::Unhandled;
-        Serve(request, response);
-        return httplib::Server::HandlerResponse::Handled;
-    });
+    // Every request is answered here, before the library's routing: no path ever reaches a
+    // file handler or a pattern match, and a body is never read (the page takes none).
+    server_->set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+            Serve(request, response);
+            return httplib::Server::HandlerResponse::Handled;
+        });
     // Answers the library gives itself (another method, a body too large, a malformed request)
     // get a readable page too.
     const httplib::Server::HandlerWithResponse errorPage = [this](const httplib::Request&,
-                                                                    httplib::Response& response) {
+                                                                  httplib::Response& response) {
         if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         response.set_content(StatusPage(config_.culture, response.status),
                              "text/html; charset=utf-8");
@@ -136,6 +145,18 @@ void TReportSite::Stop() {
 }
 
 void TReportSite::Serve(const httplib::Request& request, httplib::Response& response) {
+    // A body left unread would be taken for the next request: end the connection after it.
+    const bool hasBody =
+        request.has_header("Transfer-Encoding") ||
+        (request.has_header("Content-Length") && request.get_header_value("Content-Length") != "0");
+    if (hasBody) response.set_header("Connection", "close");
+    if ((request.method != "GET" && request.method != "HEAD") || hasBody) {
+        response.status = hasBody ? 413 : 405;
+        if (!hasBody) response.set_header("Allow", "GET, HEAD");
+        response.set_content(StatusPage(config_.culture, response.status),
+                             "text/html; charset=utf-8");
+        return;
+    }
     try {
         TSiteAnswer answer = Answer(request.target);
         response.status = answer.status;

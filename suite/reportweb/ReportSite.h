@@ -59,6 +59,7 @@ private:
     std::unique_ptr<TAppStore> store_;
     std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
+    int listenFd_ = -1;
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> runStarted_{false};
     std::atomic<bool> runEnded_{false};

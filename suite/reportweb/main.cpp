@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
         if (!portFile.empty()) WritePortFile(portFile, site.Port());
         // The signal handler only sets the flag; stopping the server is no work for it.
         std::thread watcher([&site] {
-            while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            while (!stopRequested)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
             site.Stop();
         });
         const bool served = site.Run();

@@ -98,8 +98,8 @@ inline THttpAnswer Exchange(int port, const std::string& request, int timeoutMs 
 }
 
 inline THttpAnswer Get(int port, const std::string& target, const std::string& method = "GET") {
-    return Exchange(port, method + " " + target +
-                              " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    return Exchange(
+        port, method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
 }
 
 }  // namespace kv

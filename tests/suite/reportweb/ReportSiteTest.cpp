@@ -82,7 +82,8 @@ TEST_F(ReportSiteTest, AJobWithoutStoredOutputIsNotFoundInTheReadersLanguage) {
         {ReportAddress("ERROR", "en"), "No web report is stored for job ERROR"},
         // The stored job belongs to KPQX07 and user 796: another program or user sees nothing.
         {ReportAddress(job_, "en", "KPQX01"), "No web report is stored for job " + job_},
-        {"/Server/ReportView.aspx?UserID=123&Culture=en&ReportID=KPQX07&ExtName=A&MainTable=KPQX07" +
+        {"/Server/"
+         "ReportView.aspx?UserID=123&Culture=en&ReportID=KPQX07&ExtName=A&MainTable=KPQX07" +
              job_ + job_.substr(0, 8) + "0001A",
          "No web report is stored for job " + job_},
     };
@@ -126,9 +127,8 @@ TEST_F(ReportSiteTest, AMalformedQueryIsRefusedWithItsReason) {
     for (const TCase& c : cases) {
         const THttpAnswer answer = Get(port_, page + c.query);
         EXPECT_EQ(answer.status, 400) << c.query;
-        EXPECT_NE(answer.body.find(HtmlEscape(c.text)), std::string::npos)
-            << c.query << "\n"
-            << answer.body;
+        EXPECT_NE(answer.body.find(HtmlEscape(c.text)), std::string::npos) << c.query << "\n"
+                                                                           << answer.body;
     }
     // Keys the page does not know are no fault.
     EXPECT_EQ(Get(port_, page + good + "&Extra=1&=&&").status, 200);
