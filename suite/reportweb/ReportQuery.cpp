@@ -8,7 +8,7 @@ namespace kv {
 
 namespace {
 
-constexpr std::size_t kMaxFreeText = 64;  // UserID, CompanyID, DbName
+constexpr std::size_t kMaxFreeText = 256;  // UserID, CompanyID, DbName
 constexpr std::size_t kMaxProgram = 32;
 constexpr std::size_t kMaxVariant = 16;
 constexpr std::size_t kMaxMainTable = 128;

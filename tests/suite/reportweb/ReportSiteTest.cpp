@@ -117,7 +117,7 @@ TEST_F(ReportSiteTest, AMalformedQueryIsRefusedWithItsReason) {
          "The value of \"MainTable\" is not valid"},
         {good + "&SendKey=2024", "The value of \"SendKey\" is not valid"},
         {good + "&IsPageBreak='X'", "The value of \"IsPageBreak\" is not valid"},
-        {good + "&UserID=" + std::string(65, 'u'), "The value of \"UserID\" is not valid"},
+        {good + "&UserID=" + std::string(257, 'u'), "The value of \"UserID\" is not valid"},
         {good + "&UserID=%zz", "not correctly encoded"},
         {good + "&UserID=%ff%fe", "not correctly encoded"},
         {good + "&UserID=a%00b", "not correctly encoded"},
