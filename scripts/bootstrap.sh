@@ -14,6 +14,8 @@ packages=(
     libboost-dev
     # scripts and transcripts of the host shell
     nlohmann-json3-dev
+    # the report web site (HTTP server)
+    libcpp-httplib-dev
 )
 
 missing=()
