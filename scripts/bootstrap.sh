@@ -14,6 +14,8 @@ packages=(
     libboost-dev
     # scripts and transcripts of the host shell
     nlohmann-json3-dev
+    # the report designer (Qt 6 Widgets) and its screenshot test under a virtual X server
+    qt6-base-dev xvfb xauth fonts-wqy-microhei
 )
 
 missing=()
