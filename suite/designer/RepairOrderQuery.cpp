@@ -16,10 +16,14 @@ constexpr std::string_view kListMarker = "\x05";
 // characters, then the number.
 constexpr std::string_view kOrderKey = "substr(o.TC001 || '    ', 1, 4) || o.TC002";
 
+// One row per repair order, in the order of RepairOrderFields(); codes shown as the listing
+// shows them.
 constexpr std::string_view kSelect =
-    "SELECT o.TC001, o.TC002, o.TC003, o.TC004, ifnull(c.MA002, ''), o.TC005, "
-    "ifnull(d.ME002, ''), o.TC006, ifnull(s.MA002, ''), o.TC007, ifnull(r.MB002, ''), o.TC008, "
-    "o.TC009, o.TC010, o.TC011, o.TC012, o.TC013, o.TC014 FROM RMATC o "
+    "SELECT o.TC001 || '-' || o.TC002, o.TC003, o.TC005, ifnull(d.ME002, ''), o.TC006, "
+    "ifnull(s.MA002, ''), o.TC007, ifnull(r.MB002, ''), o.TC004, ifnull(c.MA002, ''), "
+    "CASE o.TC008 WHEN 'Y' THEN '已审核' WHEN 'N' THEN '未审核' ELSE '作废' END, "
+    "CASE o.TC009 WHEN 0 THEN '维修中' WHEN 1 THEN '转下站' WHEN 2 THEN '送原厂' ELSE '完成' END, "
+    "o.TC010, o.TC011, o.TC012, printf('%.2f', o.TC013), o.TC014 FROM RMATC o "
     "LEFT JOIN COPMA c ON c.MA001 = o.TC004 LEFT JOIN CMSME d ON d.ME001 = o.TC005 "
     "LEFT JOIN RMAMA s ON s.MA001 = o.TC006 LEFT JOIN RMAMB r ON r.MB001 = o.TC007";
 
@@ -142,9 +146,9 @@ std::string Limit(std::size_t maxRows) {
 
 const std::vector<std::string>& RepairOrderFields() {
     static const std::vector<std::string> fields = {
-        "TC001",     "TC002", "TC003",        "TC004", "CUSTOMER_NAME", "TC005",
-        "DEPT_NAME", "TC006", "STATION_NAME", "TC007", "REPAIRER_NAME", "TC008",
-        "TC009",     "TC010", "TC011",        "TC012", "TC013",         "TC014"};
+        "order_no", "doc_date",      "department", "department_name", "station", "station_name",
+        "repairer", "repairer_name", "customer",   "customer_name",   "approval", "state",
+        "product",  "serial",        "fault",      "amount",          "finished"};
     return fields;
 }
 

@@ -14,7 +14,8 @@ namespace kv {
 // A value array of the wrong shape: the message names the condition and what was expected.
 KV_DECLARE_EXCEPTION(EJobConditions, Exception);
 
-// The columns of one selected row, in this order (the names the layout's columns refer to).
+// The columns of one selected row, in this order: the fields of the listing that layout
+// columns and groupings name.
 const std::vector<std::string>& RepairOrderFields();
 
 struct TRepairOrderQuery {

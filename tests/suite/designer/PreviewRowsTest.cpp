@@ -76,12 +76,12 @@ TEST_F(PreviewRowsTest, RowsComeInTheChosenSortOrderWithNamesJoined) {
     values[5] = Pair(2, "客户编号");
     const TPreviewRows preview = Preview(values);
     ASSERT_FALSE(preview.rows.empty());
-    const std::size_t customer = FieldIndex("TC004");
+    const std::size_t customer = FieldIndex("customer");
     EXPECT_TRUE(
         std::is_sorted(preview.rows.begin(), preview.rows.end(),
                        [&](const auto& a, const auto& b) { return a[customer] < b[customer]; }));
     for (const auto& row : preview.rows)
-        EXPECT_NE(row[FieldIndex("DEPT_NAME")], "");
+        EXPECT_NE(row[FieldIndex("department_name")], "");
 }
 
 TEST_F(PreviewRowsTest, HostileTextsSelectExactlyWhatTheySay) {
@@ -128,7 +128,7 @@ TEST_F(PreviewRowsTest, WithoutAJobTheFirstRowsOfTheTableAreShown) {
     EXPECT_EQ(preview.error, "");
     EXPECT_EQ(preview.rows.size(), 10u);
     EXPECT_TRUE(preview.truncated);
-    EXPECT_EQ(preview.rows[0][FieldIndex("TC002")], "20240101001");
+    EXPECT_EQ(preview.rows[0][FieldIndex("order_no")], "RM01-20240101001");
 }
 
 TEST_F(PreviewRowsTest, UnknownJobsAndMissingDatabasesAreReported) {
