@@ -14,6 +14,9 @@ packages=(
     libboost-dev
     # scripts and transcripts of the host shell
     nlohmann-json3-dev
+    # the report server module: PDF with Chinese text layout, a CJK font, printing, and
+    # rendering PDF pages in its tests
+    libpango1.0-dev libcairo2-dev fonts-wqy-zenhei libcups2-dev poppler-utils
 )
 
 missing=()
