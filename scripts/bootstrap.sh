@@ -14,8 +14,11 @@ packages=(
     libboost-dev
     # scripts and transcripts of the host shell
     nlohmann-json3-dev
+    # the report server module: PDF with Chinese text layout, a CJK font, printing, and
+    # rendering PDF pages in its tests
+    libpango1.0-dev libcairo2-dev fonts-wqy-zenhei libcups2-dev poppler-utils
     # the report designer (Qt 6 Widgets) and its screenshot test under a virtual X server
-    qt6-base-dev xvfb xauth fonts-wqy-microhei
+    qt6-base-dev xvfb xauth
 )
 
 missing=()

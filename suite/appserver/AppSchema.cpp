@@ -60,7 +60,18 @@ CREATE TABLE rights(
     PRIMARY KEY (user_id, program)) WITHOUT ROWID;
 )sql";
 
-constexpr std::array<const char*, 1> kAppServerSteps = {kAppServerStep1};
+// Step 2: the outputs of report runs (PDF, HTML, ...), one row per job, sub-job and kind.
+constexpr const char* kAppServerStep2 = R"sql(
+CREATE TABLE outputs(
+    job_no TEXT NOT NULL,
+    sub_job TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    bytes BLOB NOT NULL,
+    created REAL NOT NULL,
+    PRIMARY KEY (job_no, sub_job, kind)) WITHOUT ROWID;
+)sql";
+
+constexpr std::array<const char*, 2> kAppServerSteps = {kAppServerStep1, kAppServerStep2};
 
 }  // namespace
 

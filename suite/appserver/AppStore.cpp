@@ -181,6 +181,11 @@ std::vector<std::string> TAppStore::JobNumbers() {
 }
 
 bool TAppStore::RecordRun(const std::string& number, const std::string& messages, double finished) {
+    return RecordRun(number, messages, finished, {});
+}
+
+bool TAppStore::RecordRun(const std::string& number, const std::string& messages, double finished,
+                          const std::vector<TReportOutput>& outputs) {
     TSqliteTransaction transaction(db_);
     TSqliteStatement status(db_, "UPDATE jobs SET status = 'done' WHERE job_no = ?1");
     status.Bind(1, number).Execute();
@@ -188,8 +193,57 @@ bool TAppStore::RecordRun(const std::string& number, const std::string& messages
     TSqliteStatement insert(db_,
                             "INSERT INTO job_runs(job_no, finished, messages) VALUES (?1, ?2, ?3)");
     insert.Bind(1, number).Bind(2, finished).Bind(3, messages).Execute();
+    WriteOutputs(outputs);
     transaction.Commit();
     return true;
+}
+
+void TAppStore::WriteOutputs(const std::vector<TReportOutput>& outputs) {
+    if (outputs.empty()) return;
+    TSqliteStatement write(db_,
+                           "INSERT OR REPLACE INTO outputs(job_no, sub_job, kind, bytes, created) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5)");
+    for (const auto& output : outputs) {
+        write.Bind(1, output.job).Bind(2, output.subJob).Bind(3, output.kind);
+        write.BindBlob(4, output.bytes).Bind(5, output.created).Execute();
+    }
+}
+
+void TAppStore::PutOutputs(const std::vector<TReportOutput>& outputs) {
+    TSqliteTransaction transaction(db_);
+    WriteOutputs(outputs);
+    transaction.Commit();
+}
+
+namespace {
+
+TReportOutput ReadOutput(const TSqliteStatement& row) {
+    return {row.ColumnText(0), row.ColumnText(1), row.ColumnText(2), row.ColumnBlob(3),
+            row.ColumnDouble(4)};
+}
+
+}  // namespace
+
+std::optional<TReportOutput> TAppStore::FindOutput(const std::string& job,
+                                                   const std::string& subJob,
+                                                   const std::string& kind) const {
+    TSqliteStatement select(db_,
+                            "SELECT job_no, sub_job, kind, bytes, created FROM outputs WHERE "
+                            "job_no = ?1 AND sub_job = ?2 AND kind = ?3");
+    select.Bind(1, job).Bind(2, subJob).Bind(3, kind);
+    if (!select.Step()) return std::nullopt;
+    return ReadOutput(select);
+}
+
+std::vector<TReportOutput> TAppStore::ListOutputs(const std::string& job) const {
+    TSqliteStatement select(db_,
+                            "SELECT job_no, sub_job, kind, bytes, created FROM outputs WHERE "
+                            "job_no = ?1 ORDER BY sub_job, kind");
+    select.Bind(1, job);
+    std::vector<TReportOutput> rows;
+    while (select.Step())
+        rows.push_back(ReadOutput(select));
+    return rows;
 }
 
 int TAppStore::RunCount(const std::string& number) {

@@ -58,6 +58,16 @@ struct TRightsRecord {
     std::vector<std::string> limits;
 };
 
+// One output of a report run: the job and sub-job it belongs to, its kind ("pdf", "html") and
+// its bytes as produced.
+struct TReportOutput {
+    std::string job;
+    std::string subJob;
+    std::string kind;
+    std::string bytes;
+    double created = 0;  // date-time (days since 1899-12-30)
+};
+
 // A scheme name is measured as the clients store it: in bytes of the user's code page (GBK for
 // 936, where a Chinese character takes two), at most kMaxSchemeNameBytes.
 constexpr std::size_t kMaxSchemeNameBytes = 20;
@@ -95,6 +105,17 @@ public:
     // Records the end of a local run; false when the job is unknown.
     bool RecordRun(const std::string& number, const std::string& messages, double finished);
     int RunCount(const std::string& number);
+    // Records the end of a local run together with its outputs, all or nothing.
+    bool RecordRun(const std::string& number, const std::string& messages, double finished,
+                   const std::vector<TReportOutput>& outputs);
+
+    // Outputs of report runs. PutOutputs writes all of them or none; an output of the same
+    // job, sub-job and kind replaces the one stored before.
+    void PutOutputs(const std::vector<TReportOutput>& outputs);
+    std::optional<TReportOutput> FindOutput(const std::string& job, const std::string& subJob,
+                                            const std::string& kind) const;
+    // Every output of the job, by sub-job and kind.
+    std::vector<TReportOutput> ListOutputs(const std::string& job) const;
 
     // The rights of the user for the program: the exact row, else the user's row for every
     // program ("*"), else the row of every user for the program, else the row for everybody,
@@ -109,7 +130,10 @@ private:
     bool SchemeExists(const std::string& name, const std::string& user, const std::string& program);
     std::string CheckSchemeName(const std::string& name) const;
 
-    TSqliteDb db_;
+    void WriteOutputs(const std::vector<TReportOutput>& outputs);
+
+    // Mutable: reading statements need the connection, which reading does not change.
+    mutable TSqliteDb db_;
     unsigned int codePage_;
 };
 
