@@ -106,6 +106,7 @@ QWidget* TDesignerWindow::BuildGroupingBox() {
     auto* box = new QGroupBox(QString::fromUtf8("分组"));
     auto* form = new QFormLayout(box);
     groupField_ = new QComboBox;
+    groupField_->setObjectName("groupField");
     groupField_->addItem(QString::fromUtf8("(不分组)"), QString());
     for (const auto& field : ReportFields(columns_.Layout().program))
         groupField_->addItem(Q(field.title), Q(field.field));
