@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,10 +24,13 @@ namespace kv {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
-// Screen pixels per printed millimetre in the preview: close to paper size at 96 dpi.
-constexpr double kPixelsPerMm = 3.2;
+// Screen pixels per printed millimetre in the preview: paper size at 96 dpi, so that with the
+// layout's font size a column cuts its texts about where the printed report would.
+constexpr double kPixelsPerMm = 96 / 25.4;
 
 QString CaptionOf(const TDesignerOptions& o) {
     QString caption = QString::fromUtf8("报表设计 - %1 %2").arg(Q(o.program), Q(o.variant));
@@ -37,8 +41,7 @@ QString CaptionOf(const TDesignerOptions& o) {
 }  // namespace
 
 TDesignerWindow::TDesignerWindow(TDesignerOptions options, TReportLayout layout,
-                                 const std::string& loadMessage, TPreviewRows rows,
-                                 QWidget* parent)
+                                 const std::string& loadMessage, TPreviewRows rows, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)) {
     setWindowTitle(CaptionOf(options_));
     columns_.SetLayout(std::move(layout));
@@ -55,6 +58,7 @@ TDesignerWindow::TDesignerWindow(TDesignerOptions options, TReportLayout layout,
     splitter->addWidget(left);
     splitter->addWidget(BuildPreviewBox(rows));
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({480, 800});
 
     auto* buttons = new QDialogButtonBox;
     buttons->addButton(QString::fromUtf8("保存"), QDialogButtonBox::AcceptRole);
@@ -71,11 +75,11 @@ TDesignerWindow::TDesignerWindow(TDesignerOptions options, TReportLayout layout,
     ShowLayoutInControls();
     ApplyPreviewGeometry();
     connect(&columns_, &TLayoutColumnsModel::Edited, this, &TDesignerWindow::LayoutEdited);
-    statusBar()->showMessage(loadMessage.empty() ? QString::fromUtf8("版面文件: %1")
-                                                       .arg(Q(LayoutFileName(options_.layoutDir,
-                                                                             options_.program,
-                                                                             options_.variant)))
-                                                 : Q(loadMessage));
+    statusBar()->showMessage(
+        loadMessage.empty()
+            ? QString::fromUtf8("版面文件: %1")
+                  .arg(Q(LayoutFileName(options_.layoutDir, options_.program, options_.variant)))
+            : Q(loadMessage));
     resize(1280, 720);
 }
 
@@ -137,7 +141,8 @@ QWidget* TDesignerWindow::BuildPageBox() {
     form->addRow(QString::fromUtf8("方向"), orientation_);
     form->addRow(QString::fromUtf8("边距"), margin_);
     form->addRow(QString::fromUtf8("字号"), fontSize_);
-    connect(paper_, &QComboBox::currentIndexChanged, this, &TDesignerWindow::ReadControlsIntoLayout);
+    connect(paper_, &QComboBox::currentIndexChanged, this,
+            &TDesignerWindow::ReadControlsIntoLayout);
     connect(orientation_, &QComboBox::currentIndexChanged, this,
             &TDesignerWindow::ReadControlsIntoLayout);
     connect(margin_, &QDoubleSpinBox::valueChanged, this, &TDesignerWindow::ReadControlsIntoLayout);
@@ -149,12 +154,14 @@ QWidget* TDesignerWindow::BuildPageBox() {
 QWidget* TDesignerWindow::BuildPreviewBox(const TPreviewRows& rows) {
     auto* box = new QGroupBox(QString::fromUtf8("预览"));
     auto* layout = new QVBoxLayout(box);
-    QString note;
+    QString note = options_.job.empty() ? QString::fromUtf8("未指定作业, 表中前面的资料: ")
+                                        : QString::fromUtf8("作业 %1: ").arg(Q(options_.job));
     if (!rows.error.empty())
-        note = QString::fromUtf8("无法读取资料: %1").arg(Q(rows.error));
+        note += QString::fromUtf8("无法读取资料: %1").arg(Q(rows.error));
     else
-        note = QString::fromUtf8("%1 笔%2").arg(rows.rows.size()).arg(
-            rows.truncated ? QString::fromUtf8(" (只显示前面的资料)") : QString());
+        note += QString::fromUtf8("%1 笔%2")
+                    .arg(rows.rows.size())
+                    .arg(rows.truncated ? QString::fromUtf8(" (只显示前面的资料)") : QString());
     auto* label = new QLabel(note);
     label->setObjectName("previewNote");
     label->setWordWrap(true);
@@ -163,6 +170,7 @@ QWidget* TDesignerWindow::BuildPreviewBox(const TPreviewRows& rows) {
     previewView_->setModel(&preview_);
     previewView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     previewView_->verticalHeader()->hide();
+    previewView_->setWordWrap(false);
     previewView_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     layout->addWidget(previewView_, 1);
     return box;
@@ -200,8 +208,7 @@ void TDesignerWindow::ReadControlsIntoLayout() {
 void TDesignerWindow::MoveSelected(int delta) {
     const QModelIndex current = columnsView_->currentIndex();
     if (!current.isValid()) return;
-    if (columns_.MoveColumn(current.row(), delta))
-        columnsView_->selectRow(current.row() + delta);
+    if (columns_.MoveColumn(current.row(), delta)) columnsView_->selectRow(current.row() + delta);
 }
 
 void TDesignerWindow::LayoutEdited() {
@@ -210,12 +217,16 @@ void TDesignerWindow::LayoutEdited() {
     ApplyPreviewGeometry();
 }
 
-// Column widths follow the printed widths; group lines span the whole row.
+// Font and column widths follow the printed ones; group lines span the whole row.
 void TDesignerWindow::ApplyPreviewGeometry() {
+    QFont font = previewView_->font();
+    font.setPointSizeF(columns_.Layout().page.fontSizePt);
+    previewView_->setFont(font);
+    previewView_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
     const auto& columns = preview_.Columns();
     for (std::size_t i = 0; i < columns.size(); ++i)
-        previewView_->setColumnWidth(static_cast<int>(i),
-                                     static_cast<int>(std::lround(columns[i].widthMm * kPixelsPerMm)));
+        previewView_->setColumnWidth(
+            static_cast<int>(i), static_cast<int>(std::lround(columns[i].widthMm * kPixelsPerMm)));
     previewView_->clearSpans();
     const int span = preview_.columnCount();
     for (int line = 0; span > 1 && line < preview_.rowCount(); ++line)

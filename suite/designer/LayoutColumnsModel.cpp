@@ -7,7 +7,9 @@ namespace kv {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -70,19 +72,19 @@ QVariant TLayoutColumnsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const TLayoutColumn& column = layout_.columns[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
-    case colShown:
-        if (role == Qt::CheckStateRole) return column.shown ? Qt::Checked : Qt::Unchecked;
-        return {};
-    case colField:
-        return role == Qt::DisplayRole ? QVariant(Q(column.field)) : QVariant();
-    case colTitle:
-        return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(Q(column.title))
-                                                                : QVariant();
-    case colWidth:
-        return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(column.widthMm)
-                                                                : QVariant();
-    default:
-        return {};
+        case colShown:
+            if (role == Qt::CheckStateRole) return column.shown ? Qt::Checked : Qt::Unchecked;
+            return {};
+        case colField:
+            return role == Qt::DisplayRole ? QVariant(Q(column.field)) : QVariant();
+        case colTitle:
+            return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(Q(column.title))
+                                                                   : QVariant();
+        case colWidth:
+            return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(column.widthMm)
+                                                                   : QVariant();
+        default:
+            return {};
     }
 }
 
@@ -126,8 +128,7 @@ Qt::ItemFlags TLayoutColumnsModel::flags(const QModelIndex& index) const {
     return flags;
 }
 
-QVariant TLayoutColumnsModel::headerData(int section, Qt::Orientation orientation,
-                                         int role) const {
+QVariant TLayoutColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
     static const char* const kHeaders[colCount] = {"显示", "字段", "标题", "宽度 (mm)"};

@@ -62,8 +62,8 @@ void TPreviewModel::AddGroupedLines(std::size_t groupField) {
         for (std::size_t i = first; i < end; ++i)
             lines_.push_back({TLineKind::Row, order[i], {}});
         if (layout_.grouping.showCount)
-            lines_.push_back({TLineKind::GroupCount, 0,
-                              QString::fromUtf8("小计: %1 笔").arg(end - first)});
+            lines_.push_back(
+                {TLineKind::GroupCount, 0, QString::fromUtf8("小计: %1 笔").arg(end - first)});
         first = end;
     }
 }
@@ -77,8 +77,7 @@ int TPreviewModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TPreviewModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
-        return {};
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
     const TLine& line = lines_[static_cast<std::size_t>(index.row())];
     if (line.kind != TLineKind::Row) {
         if (role == Qt::FontRole) {

@@ -146,7 +146,7 @@ std::string Limit(std::size_t maxRows) {
 
 const std::vector<std::string>& RepairOrderFields() {
     static const std::vector<std::string> fields = {
-        "order_no", "doc_date",      "department", "department_name", "station", "station_name",
+        "order_no", "doc_date",      "department", "department_name", "station",  "station_name",
         "repairer", "repairer_name", "customer",   "customer_name",   "approval", "state",
         "product",  "serial",        "fault",      "amount",          "finished"};
     return fields;

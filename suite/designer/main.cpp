@@ -20,8 +20,8 @@ int Run(const kv::TDesignerOptions& options) {
     const kv::TLayoutLoad load =
         kv::LoadReportLayout(options.layoutDir, options.program, options.variant);
     if (!load.layout) {
-        std::cerr << "kvdesigner: no report layout for program " << options.program
-                  << " variant " << options.variant << "\n";
+        std::cerr << "kvdesigner: no report layout for program " << options.program << " variant "
+                  << options.variant << "\n";
         return 1;
     }
     kv::TDesignerWindow window(options, *load.layout, load.message,

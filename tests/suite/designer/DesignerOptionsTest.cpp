@@ -1,7 +1,7 @@
 // The designer's command line as the queue manager gives it.
-#include "suite/designer/DesignerOptions.h"
-
 #include <gtest/gtest.h>
+
+#include "suite/designer/DesignerOptions.h"
 
 namespace kv::test {
 namespace {

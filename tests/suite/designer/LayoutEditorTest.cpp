@@ -17,7 +17,9 @@
 namespace kv::test {
 namespace {
 
-TReportLayout BuiltIn(const char* variant) { return *BuiltInLayout("KPQX07", variant); }
+TReportLayout BuiltIn(const char* variant) {
+    return *BuiltInLayout("KPQX07", variant);
+}
 
 class LayoutEditorTest : public ::testing::Test {
 protected:
@@ -42,8 +44,8 @@ TEST_F(LayoutEditorTest, EditsMadeThroughTheModelSaveAndReloadEqual) {
     ASSERT_GE(fault, 1);
     EXPECT_TRUE(model.setData(model.index(fault, TLayoutColumnsModel::colTitle),
                               QString::fromUtf8("故障"), Qt::EditRole));
-    EXPECT_TRUE(model.setData(model.index(fault, TLayoutColumnsModel::colWidth), 45.5,
-                              Qt::EditRole));
+    EXPECT_TRUE(
+        model.setData(model.index(fault, TLayoutColumnsModel::colWidth), 45.5, Qt::EditRole));
     EXPECT_TRUE(model.setData(model.index(0, TLayoutColumnsModel::colShown), Qt::Unchecked,
                               Qt::CheckStateRole));
     const int serial = RowOf(model, "serial");  // not in the built-in layout: added hidden
@@ -88,8 +90,8 @@ TEST_F(LayoutEditorTest, SenselessEditsAreRefusedAndChangeNothing) {
     const int last = model.rowCount() - 1;
     EXPECT_FALSE(model.setData(model.index(0, TLayoutColumnsModel::colTitle), "  ", Qt::EditRole));
     for (const QVariant& width : {QVariant(0.0), QVariant(1000.0), QVariant("wide")})
-        EXPECT_FALSE(model.setData(model.index(0, TLayoutColumnsModel::colWidth), width,
-                                   Qt::EditRole));
+        EXPECT_FALSE(
+            model.setData(model.index(0, TLayoutColumnsModel::colWidth), width, Qt::EditRole));
     EXPECT_FALSE(model.setData(model.index(0, TLayoutColumnsModel::colField), "x", Qt::EditRole));
     EXPECT_FALSE(model.MoveColumn(0, -1));
     EXPECT_FALSE(model.MoveColumn(last, 1));
@@ -139,8 +141,7 @@ TEST_F(LayoutEditorTest, ThePreviewShowsTheJobsRowsGroupedAsTheLayoutSays) {
 
     // Hiding a column and dropping the grouping reach the preview at once.
     TLayoutColumnsModel& model = window.ColumnsModel();
-    model.setData(model.index(0, TLayoutColumnsModel::colShown), Qt::Unchecked,
-                  Qt::CheckStateRole);
+    model.setData(model.index(0, TLayoutColumnsModel::colShown), Qt::Unchecked, Qt::CheckStateRole);
     EXPECT_EQ(preview.columnCount(), static_cast<int>(shown.size()) - 1);
     auto* group = window.findChild<QComboBox*>("groupField");
     ASSERT_NE(group, nullptr);
