@@ -7,7 +7,7 @@
 #include "platform/net/VariantCodec.h"
 #include "suite/appserver/AppStore.h"
 #include "suite/appserver/SqliteDb.h"
-#include "suite/designer/RepairOrderQuery.h"
+#include "suite/designer/PreviewQuery.h"
 
 namespace kv {
 
@@ -25,17 +25,16 @@ Variant JobValues(const std::string& database, const std::string& job) {
     return array[2].Deref();
 }
 
-std::vector<std::vector<std::string>> Run(const std::string& database,
-                                          const TRepairOrderQuery& query) {
+std::vector<std::vector<std::string>> Run(const std::string& database, const TPreviewQuery& query) {
     TSqliteDb db(database, false);
     TSqliteStatement select(db, query.sql);
     for (std::size_t i = 0; i < query.params.size(); ++i)
         select.Bind(static_cast<int>(i + 1), query.params[i]);
-    const int columns = static_cast<int>(RepairOrderFields().size());
+    const int columns = static_cast<int>(PreviewFields().size());
     std::vector<std::vector<std::string>> rows;
     while (select.Step()) {
         auto& row = rows.emplace_back();
-        row.reserve(RepairOrderFields().size());
+        row.reserve(PreviewFields().size());
         for (int c = 0; c < columns; ++c)
             row.push_back(select.ColumnText(c));
     }
@@ -47,7 +46,7 @@ std::vector<std::vector<std::string>> Run(const std::string& database,
 TPreviewRows LoadPreviewRows(const std::string& database, const std::string& job,
                              std::size_t maxRows) {
     TPreviewRows preview;
-    preview.fields = RepairOrderFields();
+    preview.fields = PreviewFields();
     std::error_code ec;
     if (database.empty() || !std::filesystem::is_regular_file(database, ec)) {
         preview.error = "company database not found: " + database;
@@ -56,9 +55,9 @@ TPreviewRows LoadPreviewRows(const std::string& database, const std::string& job
     try {
         // One row more than shown tells whether the preview is cut.
         const std::size_t limit = maxRows == 0 ? 0 : maxRows + 1;
-        const TRepairOrderQuery query =
-            job.empty() ? FirstRepairOrdersQuery(limit)
-                        : BuildRepairOrderQuery(JobValues(database, job), limit);
+        const TPreviewQuery query = job.empty()
+                                        ? FirstRowsQuery(limit)
+                                        : BuildPreviewQuery(JobValues(database, job), limit);
         preview.rows = Run(database, query);
         if (maxRows != 0 && preview.rows.size() > maxRows) {
             preview.rows.resize(maxRows);

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <functional>
 
+#include "suite/designer/PreviewQuery.h"
 #include "suite/designer/PreviewRows.h"
-#include "suite/designer/RepairOrderQuery.h"
 #include "tests/suite/designer/DesignerScratch.h"
 
 namespace kv::test {
 namespace {
 
 std::size_t FieldIndex(const std::string& field) {
-    const auto& fields = RepairOrderFields();
+    const auto& fields = PreviewFields();
     return static_cast<std::size_t>(std::find(fields.begin(), fields.end(), field) -
                                     fields.begin());
 }

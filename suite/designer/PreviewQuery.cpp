@@ -1,4 +1,4 @@
-#include "suite/designer/RepairOrderQuery.h"
+#include "suite/designer/PreviewQuery.h"
 
 #include <string_view>
 #include <utility>
@@ -16,7 +16,7 @@ constexpr std::string_view kListMarker = "\x05";
 // characters, then the number.
 constexpr std::string_view kOrderKey = "substr(o.TC001 || '    ', 1, 4) || o.TC002";
 
-// One row per repair order, in the order of RepairOrderFields(); codes shown as the listing
+// One row per repair order, in the order of PreviewFields(); codes shown as the listing
 // shows them.
 constexpr std::string_view kSelect =
     "SELECT o.TC001 || '-' || o.TC002, o.TC003, o.TC005, ifnull(d.ME002, ''), o.TC006, "
@@ -144,7 +144,7 @@ std::string Limit(std::size_t maxRows) {
 
 }  // namespace
 
-const std::vector<std::string>& RepairOrderFields() {
+const std::vector<std::string>& PreviewFields() {
     static const std::vector<std::string> fields = {
         "order_no", "doc_date",      "department", "department_name", "station",  "station_name",
         "repairer", "repairer_name", "customer",   "customer_name",   "approval", "state",
@@ -152,7 +152,7 @@ const std::vector<std::string>& RepairOrderFields() {
     return fields;
 }
 
-TRepairOrderQuery BuildRepairOrderQuery(const Variant& values, std::size_t maxRows) {
+TPreviewQuery BuildPreviewQuery(const Variant& values, std::size_t maxRows) {
     if (!values.IsArray() || values.DimCount() != 1)
         throw EJobConditions("the condition values are not an array");
     TWhere where;
@@ -168,13 +168,13 @@ TRepairOrderQuery BuildRepairOrderQuery(const Variant& values, std::size_t maxRo
     AddRepairState(where, Choice(values, 9));
     const std::string order =
         sort == 1 ? " ORDER BY o.TC005, o.TC001, o.TC002" : " ORDER BY o.TC004, o.TC001, o.TC002";
-    TRepairOrderQuery query;
+    TPreviewQuery query;
     query.sql = std::string(kSelect) + where.Text() + order + Limit(maxRows);
     query.params = where.TakeParams();
     return query;
 }
 
-TRepairOrderQuery FirstRepairOrdersQuery(std::size_t maxRows) {
+TPreviewQuery FirstRowsQuery(std::size_t maxRows) {
     return {std::string(kSelect) + " ORDER BY o.TC001, o.TC002" + Limit(maxRows), {}};
 }
 

@@ -16,9 +16,9 @@ KV_DECLARE_EXCEPTION(EJobConditions, Exception);
 
 // The columns of one selected row, in this order: the fields of the listing that layout
 // columns and groupings name.
-const std::vector<std::string>& RepairOrderFields();
+const std::vector<std::string>& PreviewFields();
 
-struct TRepairOrderQuery {
+struct TPreviewQuery {
     std::string sql;
     std::vector<std::string> params;  // bound to ?1, ?2, ...
 };
@@ -26,8 +26,8 @@ struct TRepairOrderQuery {
 // The SELECT of the conditions 1..9 of `values` (the value array of a job), ordered by the
 // chosen sort (department or customer), then by repair order. Raises EJobConditions when the
 // array does not have the listing's shape. At most `maxRows` rows (0: all).
-TRepairOrderQuery BuildRepairOrderQuery(const Variant& values, std::size_t maxRows);
+TPreviewQuery BuildPreviewQuery(const Variant& values, std::size_t maxRows);
 // The first rows of the table, for a preview without a job.
-TRepairOrderQuery FirstRepairOrdersQuery(std::size_t maxRows);
+TPreviewQuery FirstRowsQuery(std::size_t maxRows);
 
 }  // namespace kv
