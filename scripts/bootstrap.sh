@@ -16,6 +16,11 @@ packages=(
     nlohmann-json3-dev
     # the report web site (HTTP server)
     libcpp-httplib-dev
+    # the report server module: PDF with Chinese text layout, a CJK font, printing, and
+    # rendering PDF pages in its tests
+    libpango1.0-dev libcairo2-dev fonts-wqy-zenhei libcups2-dev poppler-utils
+    # the report designer (Qt 6 Widgets) and its screenshot test under a virtual X server
+    qt6-base-dev xvfb xauth
 )
 
 missing=()
