@@ -14,6 +14,8 @@ packages=(
     libboost-dev
     # scripts and transcripts of the host shell
     nlohmann-json3-dev
+    # the HTTP requests of the platform's XML HTTP request object
+    libcurl4-openssl-dev
 )
 
 missing=()
