@@ -17,10 +17,10 @@ namespace {
 
 constexpr const char* kComponent = "hostsvc";
 
-std::string_view SchemaText() {
+std::string_view SeedText(std::string_view name) {
     for (const auto& file : DemoSeedFiles())
-        if (file.name == "schema.sql") return file.text;
-    throw EDatabaseError("The demo data holds no schema.sql");
+        if (file.name == name) return file.text;
+    throw EDatabaseError("The demo data holds no " + std::string(name));
 }
 
 // Frees a statement on every way out.
@@ -103,9 +103,12 @@ TDemoDatabase::TDemoDatabase(const std::string& path) : db_(path, false) {
     // The scheme check (table code GENES) reads the application server's scheme table, so its
     // schema must be there even before the server first opened the file.
     ApplyAppServerSchema(db_);
-    static const std::string schema(SchemaText());
+    static const std::string schema(SeedText("schema.sql"));
     static const std::string seed = "PRAGMA defer_foreign_keys = ON;\n" + SeedInsertScript();
-    const std::array<const char*, 2> steps = {schema.c_str(), seed.c_str()};
+    // Rows added after databases were first seeded come as steps of their own, so that those
+    // databases receive them too.
+    static const std::string history(SeedText("history_orders.sql"));
+    const std::array<const char*, 3> steps = {schema.c_str(), seed.c_str(), history.c_str()};
     ApplyMigrations(db_, kComponent, steps);
 }
 

@@ -26,6 +26,7 @@ const std::map<std::string, std::vector<std::string>>& Actions() {
         {"select", {"control", "item|index"}},
         {"page", {"control", "page"}},
         {"check", {"control", "checked"}},
+        {"menu", {"item"}},
         {"close", {}},
         {"show", {}},
         {"hide", {}},
@@ -94,6 +95,14 @@ TControl& FindControl(THostSession& session, const std::string& path) {
     if (TCustomForm* form = session.Form())
         if (TControl* control = Automation().TryFind(*form, path)) return *control;
     throw EAutomationError("No control \"" + path + "\" on the screen");
+}
+
+// A menu item by its path: from a form's name, or from the plug-in's form.
+TMenuItem& FindMenuItem(THostSession& session, const std::string& path) {
+    if (TMenuItem* item = Automation().TryFindMenuItem(path)) return *item;
+    if (TCustomForm* form = session.Form())
+        if (TMenuItem* item = Automation().TryFindMenuItem(form->Name() + "." + path)) return *item;
+    throw EAutomationError("No menu item \"" + path + "\" on the screen");
 }
 
 TLookupAnswer LookupAnswer(const TJson& step) {
@@ -168,6 +177,8 @@ void TScriptRunner::RunStep(const TJson& step) {
     const std::string action = step["do"].get<std::string>();
     if (action.starts_with("answer_") || action == "modal") {
         RunAnswerStep(action, step);
+    } else if (action == "menu") {
+        Automation().ClickMenuItem(FindMenuItem(session_, Text(step, "item")));
     } else if (step.contains("control") || action == "key") {
         RunControlStep(action, step);
     } else {

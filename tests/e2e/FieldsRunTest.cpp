@@ -32,7 +32,7 @@ TEST_F(HostRunTest, InvalidPrintDateKeepsTheUserInTheField) {
         EXPECT_EQ(box["answer"], "OK");
         EXPECT_TRUE(box["scripted"].get<bool>());
     }
-    EXPECT_TRUE(run.Events("appserver").empty()) << "no job was sent";
+    EXPECT_TRUE(run.Calls("Request").empty()) << "no job was sent";
     EXPECT_EQ(run.Events("result")[0]["resultCode"], 2);
     EXPECT_TRUE(run.Events("unusedAnswers").empty());
 }
@@ -48,11 +48,12 @@ TEST_F(HostRunTest, EmptyMaskedPrintDateGoesWithTheJob) {
     const auto boxes = run.Events("box");
     ASSERT_EQ(boxes.size(), 1u) << run.output;
     EXPECT_EQ(boxes[0]["kind"], "mtInformation") << "only the job's number, no date error";
-    const auto calls = run.Events("appserver");
+    const auto calls = run.Calls("Request");
     ASSERT_EQ(calls.size(), 1u) << run.output;
     EXPECT_EQ(calls[0]["call"], "Request");
-    EXPECT_EQ(calls[0]["args"][0][2]["items"][0], "");
-    EXPECT_EQ(calls[0]["args"][0][1]["items"][0],
+    // The print date is the last condition, after the report's own.
+    EXPECT_EQ(calls[0]["args"][0][2]["items"].back(), "");
+    EXPECT_EQ(calls[0]["args"][0][1]["items"].back(),
               nlohmann::ordered_json::parse(R"(["制表日期", "edPrintDate"])"));
     EXPECT_EQ(run.Events("result")[0]["resultCode"], 1);
 }

@@ -26,6 +26,13 @@ struct THostRun {
             if (line.value("event", "") == event) found.push_back(line);
         return found;
     }
+    // The application server's calls of that name ("Request"), in order.
+    std::vector<nlohmann::ordered_json> Calls(const std::string& call) const {
+        std::vector<nlohmann::ordered_json> found;
+        for (const auto& line : Events("appserver"))
+            if (line.value("call", "") == call) found.push_back(line);
+        return found;
+    }
     std::vector<int> Notifications() const {
         std::vector<int> codes;
         for (const auto& line : Events("notify"))

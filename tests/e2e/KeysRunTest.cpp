@@ -90,7 +90,7 @@ TEST_F(KeysRunTest, F1AsksTheHostForTheHelpNumberOfTheProgram) {
 }
 
 // The date quick entry opens on F2 only on the system page, where the print date is: each
-// F2 below tells which page the keys turned to.
+// F2 below tells which page the keys turned to (basic, advanced, system, in this order).
 TEST_F(KeysRunTest, CtrlWithThePageKeysTurnsThePagesRound) {
     const THostRun run = Run(R"({"steps": [
         {"do": "answer_date", "date": "20240301"},
@@ -99,6 +99,7 @@ TEST_F(KeysRunTest, CtrlWithThePageKeysTurnsThePagesRound) {
         {"do": "key", "key": "PageDown", "shift": "ctrl"},
         {"do": "key", "key": "F2"},
         {"do": "answer_date", "date": "20240302"},
+        {"do": "key", "key": "PageDown", "shift": "ctrl"},
         {"do": "key", "key": "PageUp", "shift": "ctrl"},
         {"do": "key", "key": "F2"},
         {"do": "key", "key": "Tab", "shift": "ctrl"},
@@ -113,16 +114,16 @@ TEST_F(KeysRunTest, CtrlWithThePageKeysTurnsThePagesRound) {
     for (const auto& date : run.Events("date"))
         answers.push_back(date["answer"].get<std::string>());
     EXPECT_EQ(answers, (std::vector<std::string>{"20240301", "20240302", "20240303"}))
-        << "pages: system, basic (wrapped), system (wrapped back), basic, system";
+        << "pages: advanced, system, basic (wrapped), system (wrapped back), basic, system";
     EXPECT_TRUE(run.Events("unusedAnswers").empty() ||
                 run.Events("unusedAnswers")[0]["dates"] == 0);
 }
 
-// The repair-order form lists no page-turn control yet, so Enter on the print date (the last
-// page) moves the focus on and turns no page: F2 then finds no date field.
+// The print date is no page-turn control, so Enter on it (the last page) moves the focus on
+// and turns no page: F2 then finds no date field.
 TEST_F(KeysRunTest, EnterOnTheLastPageMovesTheFocusOn) {
     const THostRun run = Run(R"({"steps": [
-        {"do": "page", "control": "pgOption", "page": 1},
+        {"do": "page", "control": "pgOption", "page": "系统选项"},
         {"do": "answer_date", "date": "20240301"},
         {"do": "key", "control": "edPrintDate", "key": "F2"},
         {"do": "key", "key": "Enter"},
@@ -160,12 +161,13 @@ TEST_F(KeysRunTest, CtrlAltVShowsTheLibraryFilesPropertiesCtrlAltShiftVDoesNot) 
 
 TEST_F(KeysRunTest, CommandsThatRunNothingCheckTheNamesOrAreRefused) {
     const std::string script =
-        R"({"steps": [)" + Command(0, "edPrintDate") + "," + Command(3, "edPrintDate") + "," +
-        Command(4, "edPrintDate") + "," + R"({"do": "answer_box", "button": "OK"},)" +
-        Command(0, "edNowhere") + "," + R"({"do": "answer_box", "button": "OK"},)" +
-        Command(1, "edNowhere") + "," + R"({"do": "answer_box", "button": "OK"},)" +
-        Command(2, "edNowhere") + "," + R"({"do": "answer_box", "button": "OK"},)" +
-        Command(3, "edNowhere") + "," +
+        R"({"steps": [)" + Command(0, "edPrintDate") + "," +
+        R"({"do": "answer_box", "button": "OK"},)" + Command(3, "edPrintDate") + "," +
+        R"({"do": "answer_box", "button": "OK"},)" + Command(4, "edPrintDate") + "," +
+        R"({"do": "answer_box", "button": "OK"},)" + Command(0, "edNowhere") + "," +
+        R"({"do": "answer_box", "button": "OK"},)" + Command(1, "edNowhere") + "," +
+        R"({"do": "answer_box", "button": "OK"},)" + Command(2, "edNowhere") + "," +
+        R"({"do": "answer_box", "button": "OK"},)" + Command(3, "edNowhere") + "," +
         R"({"do": "command", "command": ["host", ["abc"]]},
         {"do": "command", "command": ["host", [1, "edPrintDate"]]},
         {"do": "command", "command": ["host", [1, [true, [["edPrintDate"], [["x"]]]]]]},
@@ -176,10 +178,20 @@ TEST_F(KeysRunTest, CommandsThatRunNothingCheckTheNamesOrAreRefused) {
     const THostRun run = Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(CommandResults(run), std::vector<int>(12, 0)) << "every command returned";
-    EXPECT_EQ(BoxTexts(run), std::vector<std::string>(4, kNamesNoComponent));
-    for (const auto& box : run.Events("box")) {
-        EXPECT_EQ(box["kind"], "mtWarning");
-        EXPECT_EQ(box["buttons"], TJson::array({"OK"}));
+    // Modes 3 and 4 are the report level's own runs (the designer, the direct query), which
+    // report their failure; the unknown names are refused with a warning before anything runs.
+    const std::vector<std::string> texts = BoxTexts(run);
+    ASSERT_EQ(texts.size(), 6u) << run.output;
+    const auto boxes = run.Events("box");
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(texts[i].rfind("产生报表失败", 0), 0u) << texts[i];
+        EXPECT_EQ(boxes[i]["kind"], "mtError");
+    }
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 2, texts.end()),
+              std::vector<std::string>(4, kNamesNoComponent));
+    for (std::size_t i = 2; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i]["kind"], "mtWarning");
+        EXPECT_EQ(boxes[i]["buttons"], TJson::array({"OK"}));
     }
     EXPECT_EQ(Requests(run), 0u) << "no submission ran";
     const auto result = run.Events("result");

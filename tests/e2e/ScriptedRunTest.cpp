@@ -29,13 +29,14 @@ TEST_F(HostRunTest, ASubmittedJobIsTheResult) {
     EXPECT_EQ(dates[0]["answer"], "20240315");
     EXPECT_TRUE(dates[0]["scripted"].get<bool>());
 
-    const auto calls = run.Events("appserver");
+    const auto calls = run.Calls("Request");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0]["call"], "Request");
     const auto& job = calls[0]["args"][0];
     EXPECT_EQ(job[0]["items"][0], "KPQX07");
     EXPECT_EQ(job[0]["items"][4], "796");
-    EXPECT_EQ(job[2]["items"][0], "20240315");
+    // The print date is the last condition value, after the report's own conditions.
+    EXPECT_EQ(job[2]["items"].back(), "20240315");
     const std::string jobNumber = calls[0]["answer"].get<std::string>();
     EXPECT_EQ(jobNumber.size(), 14u);
 
@@ -71,7 +72,7 @@ TEST_F(HostRunTest, ACancelledModelessFormReportsCancel) {
               nlohmann::ordered_json::parse(R"(["796", "DAZudo60", "KPQX07", "维修单清单"])"));
     EXPECT_TRUE(run.Events("modalResult").empty());
     EXPECT_EQ(run.Events("result")[0]["resultCode"], 2);
-    EXPECT_TRUE(run.Events("appserver").empty());
+    EXPECT_TRUE(run.Calls("Request").empty());
 }
 
 TEST_F(HostRunTest, HostCommandsDriveTheForm) {
@@ -86,7 +87,7 @@ TEST_F(HostRunTest, HostCommandsDriveTheForm) {
     EXPECT_EQ(commands[0]["result"], -1);
     EXPECT_EQ(commands[1]["result"], 0);
     EXPECT_TRUE(run.Events("box").empty());
-    EXPECT_EQ(run.Events("appserver")[0]["args"][0][0]["items"][4], "U0101");
+    EXPECT_EQ(run.Calls("Request")[0]["args"][0][0]["items"][4], "U0101");
     EXPECT_EQ(run.Events("result")[0]["resultCode"], 1);
     EXPECT_EQ(run.Notifications(), kWholeLife);
 }

@@ -103,7 +103,8 @@ TEST_F(PluginTest, AnAcceptedJobIsTheResult) {
     const Variant& job = TFakeServer::jobs[0];
     EXPECT_EQ(job[0][1], Variant::Wide("KPQX07"));
     EXPECT_EQ(job[0][5].AsString(), "U01");
-    EXPECT_EQ(job[2][1].AsString(), "20240315");
+    // The print date is the last condition value, after the report's own conditions.
+    EXPECT_EQ(job[2][job[2].HighBound(1)].AsString(), "20240315");
 }
 
 TEST_F(PluginTest, ModalShowEndsWithTheModalResult) {

@@ -23,17 +23,17 @@ TEST(DemoDatabase, FirstOpeningBringsTheDemoDataAndLaterOnesKeepIt) {
     const std::string path = folder.File("company.db");
     {
         TDemoDatabase db(path);
-        EXPECT_EQ(Count(db, "RMATC"), 320);
+        EXPECT_EQ(Count(db, "RMATC"), 680);
         EXPECT_EQ(db.Query("SELECT MA002 FROM COPMA WHERE MA001 = 'C0003'", {})[0][0].AsString(),
                   "深圳锦江酒店");
         db.Query("UPDATE KVTMA SET MA002 = '改过的名字' WHERE MA001 = '796'", {});
     }
     TDemoDatabase again(path);
-    EXPECT_EQ(Count(again, "RMATC"), 320);
+    EXPECT_EQ(Count(again, "RMATC"), 680);
     // Nothing was seeded twice, and what the company changed stays changed.
     EXPECT_EQ(again.Query("SELECT MA002 FROM KVTMA WHERE MA001 = '796'", {})[0][0].AsString(),
               "改过的名字");
-    EXPECT_EQ(SchemaVersion(again.Db(), "hostsvc"), 2);
+    EXPECT_EQ(SchemaVersion(again.Db(), "hostsvc"), 3);
 }
 
 TEST(DemoDatabase, HostsOpeningANewFileAtOnceSeedItOnce) {
@@ -53,7 +53,7 @@ TEST(DemoDatabase, HostsOpeningANewFileAtOnceSeedItOnce) {
         host.join();
     EXPECT_EQ(failures, 0);
     TDemoDatabase db(path);
-    EXPECT_EQ(Count(db, "RMATC"), 320);
+    EXPECT_EQ(Count(db, "RMATC"), 680);
     EXPECT_EQ(Count(db, "KVTMS"), 25);
 }
 
@@ -106,6 +106,31 @@ TEST(DemoDatabase, AFileThatCannotBeOpenedIsAClearError) {
                   std::string::npos);
     }
     EXPECT_THROW(THostServices::Create(THostOptions{}), EDatabaseError);
+}
+
+// The repair-order listing pages through years of orders and filters by every approval and
+// repair state, so the demo orders must cover all of them.
+TEST(DemoDatabase, RepairOrdersSpanYearsAndEveryState) {
+    TTempFolder folder;
+    TDemoDatabase db(folder.File("company.db"));
+    const auto years = db.Query("SELECT count(DISTINCT substr(TC003, 1, 4)) FROM RMATC", {});
+    EXPECT_EQ(years[0][0].AsInteger(), 3);
+    const auto approvals = db.Query(
+        "SELECT group_concat(DISTINCT TC008) FROM "
+        "(SELECT TC008 FROM RMATC ORDER BY TC008)",
+        {});
+    EXPECT_EQ(approvals[0][0].AsString(), "N,V,Y");
+    const auto states = db.Query(
+        "SELECT group_concat(DISTINCT TC009) FROM "
+        "(SELECT TC009 FROM RMATC ORDER BY TC009)",
+        {});
+    EXPECT_EQ(states[0][0].AsString(), "0,1,2,3");
+    const auto spread = db.Query(
+        "SELECT count(DISTINCT TC005), count(DISTINCT TC006), "
+        "count(DISTINCT TC007), count(DISTINCT TC004) FROM RMATC",
+        {});
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_GE(spread[0][i].AsInteger(), 6) << i;
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_F(HostCounter, SimpleSqlGivesRowsOfTheNamedFieldsOrOfEveryColumn) {
         Sql(VarArrayOf({"SELECT ME001, ME002 FROM CMSME WHERE ME001 = 'RD01'", "me002", "ME001"}));
     EXPECT_EQ(picked, VarArrayOf({VarArrayOf({"家电维修一部", "RD01"})}));
     EXPECT_EQ(Sql(Variant("SELECT count(*), NULL FROM RMATC WHERE TC009 = 3"))[0][0].AsInteger(),
-              184);
+              389);
     EXPECT_THROW(Sql(VarArrayOf({"SELECT ME001 FROM CMSME", "MA003"})), EOleException);
 }
 
