@@ -171,7 +171,7 @@ sqlite3* TDemoDatabase::ReadOnlyHandle() {
 const std::vector<std::string>& CompanyTables() {
     static const std::vector<std::string> tables = [] {
         std::vector<std::string> names;
-        const std::string_view schema = SchemaText();
+        const std::string_view schema = SeedText("schema.sql");
         constexpr std::string_view kCreate = "CREATE TABLE ";
         for (auto at = schema.find(kCreate); at != std::string_view::npos;
              at = schema.find(kCreate, at + 1)) {
