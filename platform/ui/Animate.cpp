@@ -36,8 +36,8 @@ std::vector<TPoint> Circle(double cx, double cy, double radius) {
 void DrawFindFile(TCanvas& canvas, const TRect& area, int frame) {
     const int w = std::max(area.Right - area.Left, 8);
     const int h = std::max(area.Bottom - area.Top, 8);
-    const TRect page = Rect(area.Left + w / 8, area.Top + h / 8, area.Left + w * 5 / 8,
-                            area.Top + h * 7 / 8);
+    const TRect page =
+        Rect(area.Left + w / 8, area.Top + h / 8, area.Left + w * 5 / 8, area.Top + h * 7 / 8);
     canvas.Brush()->SetColor(clWhite);
     canvas.Pen()->SetColor(clBlack);
     canvas.Rectangle(page);

@@ -75,10 +75,9 @@ void TfrmBaseRpt::ShowServerRefusal() {
 bool TfrmBaseRpt::RunReportModule(const std::string& jobNumber) {
     const std::weak_ptr<const bool> alive = LifeToken();
     const Variant values = JobArray.IsArray() ? JobArray[2] : Variant();
-    const bool ran =
-        RunServerModule(Variant(jobNumber), ProgramCode, Variant(ReportExtName), CompanyId, UserId,
-                        ProgramServerClass, JobKind, DatabaseName, values, Variant(1),
-                        Variant(FirstSubJob(jobNumber)));
+    const bool ran = RunServerModule(Variant(jobNumber), ProgramCode, Variant(ReportExtName),
+                                     CompanyId, UserId, ProgramServerClass, JobKind, DatabaseName,
+                                     values, Variant(1), Variant(FirstSubJob(jobNumber)));
     if (alive.expired()) return false;
     // A run that failed (the module could not be loaded, or raised) produced no report: the
     // user learns why instead of waiting for one.
@@ -90,7 +89,8 @@ bool TfrmBaseRpt::RunReportModule(const std::string& jobNumber) {
 
 void TfrmBaseRpt::ReportRunEnd(const std::string& jobNumber) {
     try {
-        OleCall(AppServer, "UpdateStatus1", {Variant(jobNumber), Variant(MessageTexts), Variant(Now())});
+        OleCall(AppServer, "UpdateStatus1",
+                {Variant(jobNumber), Variant(MessageTexts), Variant(Now())});
     } catch (const std::exception&) {
         // The run's end is only reported; a server that cannot take it changes nothing here.
     }
@@ -106,8 +106,7 @@ void TfrmBaseRpt::btnQueryClick(TObject*) {
     const std::string output = folder.empty() ? "" : FindReportOutput(folder, ProgramCode, started);
     if (!output.empty() && !ShellOpen(output))
         RecordError("The report " + output + " cannot be opened: no program opens it here");
-    if (HoldsMessages(MessageTexts))
-        ShowMessageBox(ConvertedMessages(), mtInformation, {mbOK});
+    if (HoldsMessages(MessageTexts)) ShowMessageBox(ConvertedMessages(), mtInformation, {mbOK});
 }
 
 void TfrmBaseRpt::btnDesignClick(TObject*) {
@@ -158,8 +157,8 @@ bool TfrmBaseRpt::OpenInDesigner(const std::string& jobNumber) {
     manager = Variant();  // released before the box, as the designer no longer needs it
     if (answer == 0) return true;
     RecordError("OpenReport: " + (reason.empty() ? "answered " + IntToStr(answer) : reason));
-    ShowMessageBox(LangText(*this, sFailedOpenRep) + (reason.empty() ? "" : "\n" + reason),
-                   mtError, {mbOK});
+    ShowMessageBox(LangText(*this, sFailedOpenRep) + (reason.empty() ? "" : "\n" + reason), mtError,
+                   {mbOK});
     return false;
 }
 

@@ -12,7 +12,8 @@ inline constexpr TLangString sFailedReason{"TfrmBaseRpt", "sFailedReason", "产�
 inline constexpr TLangString sFailedReasonWeb{"TfrmBaseRpt", "sFailedReason",
                                               "web报表网址配置不正确或无法访问！"};
 // The queue manager could not be created.
-inline constexpr TLangString sFailedRunJobQ{"TfrmBaseRpt", "sFailedRunJobQ", "启动队列管理员失败! "};
+inline constexpr TLangString sFailedRunJobQ{"TfrmBaseRpt", "sFailedRunJobQ",
+                                            "启动队列管理员失败! "};
 // The report could not be opened (designer or browser).
 inline constexpr TLangString sFailedOpenRep{"TfrmBaseRpt", "sFailedOpenRep", "开启报表失败! "};
 

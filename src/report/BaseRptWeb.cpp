@@ -55,9 +55,9 @@ std::string TfrmBaseRpt::WebReportAddress(const std::string& site,
     // The parts go in as they are: the site reads them without URL decoding.
     return site + kReportPage + "?" + "UserID=" + UserId + "&CompanyID=" + CompanyId +
            "&DbName=" + DatabaseName + "&Culture=" + CultureOf(UICodePage()) +
-           "&ReportID=" + ProgramCode + "&ExtName=" + ReportExtName + "&MainTable=" +
-           ProgramCode + jobNumber + jobNumber.substr(0, 8) + "0001" + ReportExtName +
-           "&IsPageBreak='N'" + "&SendKey=" + FormatDateTime("yyyymmddhhnnss", Now());
+           "&ReportID=" + ProgramCode + "&ExtName=" + ReportExtName + "&MainTable=" + ProgramCode +
+           jobNumber + jobNumber.substr(0, 8) + "0001" + ReportExtName + "&IsPageBreak='N'" +
+           "&SendKey=" + FormatDateTime("yyyymmddhhnnss", Now());
 }
 
 void TfrmBaseRpt::btnWebDesignClick(TObject*) {
@@ -83,7 +83,8 @@ void TfrmBaseRpt::btnWebDesignClick(TObject*) {
     } catch (const std::exception& error) {
         RecordError(std::string("The web report cannot be opened: ") + error.what());
     }
-    if (!opened && !guard.FormGone()) ShowMessageBox(LangText(*this, sFailedOpenRep), mtError, {mbOK});
+    if (!opened && !guard.FormGone())
+        ShowMessageBox(LangText(*this, sFailedOpenRep), mtError, {mbOK});
 }
 
 bool TfrmBaseRpt::OpenWebReport(const std::string& jobNumber) {
@@ -92,8 +93,9 @@ bool TfrmBaseRpt::OpenWebReport(const std::string& jobNumber) {
         ShowMessageBox(kNoSiteText, mtError, {mbOK});
         return false;
     }
-    const Variant first =
-        site.IsArray() && site.HighBound(1) >= site.LowBound(1) ? site[site.LowBound(1)] : Variant();
+    const Variant first = site.IsArray() && site.HighBound(1) >= site.LowBound(1)
+                              ? site[site.LowBound(1)]
+                              : Variant();
     const std::string address =
         WebReportAddress(site.IsArray() ? VarToStr(first) : std::string(), jobNumber);
     try {

@@ -166,8 +166,9 @@ int RunSession(THostShellOptions& options, const TJson& steps, TTranscript& tran
                 });
         });
     if (!options.scriptFile.empty())
-        SetLaunchHandler(
-            [&transcript](const TLaunchRequest& request) { return WriteLaunch(transcript, request); });
+        SetLaunchHandler([&transcript](const TLaunchRequest& request) {
+            return WriteLaunch(transcript, request);
+        });
     Automation().OnBoxRecorded = [&transcript](const TBoxRecord& box) {
         WriteBox(transcript, box);
     };

@@ -70,8 +70,8 @@ std::vector<std::string> TQueueManager::DesignerArguments(const std::string& pro
                                                           const std::string& job,
                                                           const std::string& layoutDir,
                                                           const std::string& database) {
-    return {"--program", program,    "--variant",  variant,    "--job",
-            job,         "--layout-dir", layoutDir, "--database", database};
+    return {"--program", program,        "--variant", variant,      "--job",
+            job,         "--layout-dir", layoutDir,   "--database", database};
 }
 
 int TQueueManager::OpenReport(const Variant& request) {
@@ -92,8 +92,8 @@ int TQueueManager::OpenReport(const Variant& request) {
         TAppStore store(options_.databasePath, false);
         const auto stored = store.FindJob(job);
         if (!stored || !SameText(stored->record.user, user))
-            return Refuse(kOpenReportUnknownJob, "OpenReport: job " + job + " of user " + user +
-                                                     " does not exist");
+            return Refuse(kOpenReportUnknownJob,
+                          "OpenReport: job " + job + " of user " + user + " does not exist");
         program = UpperCase(stored->record.program);
         variant = UpperCase(EnvironmentEntry(stored->record.encodedArray, kLayoutVariantEntry));
         if (program.empty())
@@ -107,8 +107,8 @@ int TQueueManager::OpenReport(const Variant& request) {
     const auto arguments =
         DesignerArguments(program, variant, job, layoutDir, options_.databasePath);
     if (!StartProgram(options_.designer, arguments))
-        return Refuse(kOpenReportNotStarted,
-                      "OpenReport: the report designer " + options_.designer + " cannot be started");
+        return Refuse(kOpenReportNotStarted, "OpenReport: the report designer " +
+                                                 options_.designer + " cannot be started");
     return kOpenReportDone;
 }
 

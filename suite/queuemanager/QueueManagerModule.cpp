@@ -17,8 +17,7 @@ namespace {
 
 std::string Designer() {
     const std::string beside =
-        kv::ExtractFilePath(kv::ModuleFileNameOf(&Designer)) +
-        kv::kDesignerProgram;
+        kv::ExtractFilePath(kv::ModuleFileNameOf(&Designer)) + kv::kDesignerProgram;
     return kv::FileExists(beside) ? beside : kv::kDesignerProgram;
 }
 

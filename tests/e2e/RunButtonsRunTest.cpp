@@ -95,7 +95,8 @@ TEST_F(RunButtonsRunTest, DesignRegistersTheJobAndTheQueueManagerStartsTheDesign
 }
 
 TEST_F(RunButtonsRunTest, DesignWithoutTheQueueManager) {
-    const THostRun run = Run(Clicks("btnDesign", R"("withoutClasses": ["QueueManagerC.Class1"], )"));
+    const THostRun run =
+        Run(Clicks("btnDesign", R"("withoutClasses": ["QueueManagerC.Class1"], )"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto boxes = run.Events("box");
     ASSERT_EQ(boxes.size(), 1u);
@@ -126,10 +127,11 @@ TEST_F(RunButtonsRunTest, WebReportAsksTheSiteAndOpensTheAddress) {
     const auto jobs = Registered(run);
     ASSERT_EQ(jobs.size(), 1u);
     const std::string job = jobs[0];
-    const std::string page = "/Server/ReportView.aspx?UserID=796&CompanyID=DAZudo60"
-                             "&DbName=DAZudo60&Culture=zh-CHS&ReportID=KPQX07&ExtName=A"
-                             "&MainTable=KPQX07" +
-                             job + job.substr(0, 8) + "0001A&IsPageBreak='N'&SendKey=";
+    const std::string page =
+        "/Server/ReportView.aspx?UserID=796&CompanyID=DAZudo60"
+        "&DbName=DAZudo60&Culture=zh-CHS&ReportID=KPQX07&ExtName=A"
+        "&MainTable=KPQX07" +
+        job + job.substr(0, 8) + "0001A&IsPageBreak='N'&SendKey=";
     ASSERT_EQ(site.Targets().size(), 1u);
     EXPECT_TRUE(site.Targets()[0].starts_with(page)) << site.Targets()[0];
     const auto launches = run.Events("launch");
@@ -145,7 +147,8 @@ TEST_F(RunButtonsRunTest, WebReportWithoutASiteOrWithoutAnAnswer) {
         std::vector<std::string> boxes;
     };
     const std::vector<TCase> cases = {
-        {"", {"WebReportSiteUrl not Exists, Please Check the table WebReportConfig", "开启报表失败! "}},
+        {"",
+         {"WebReportSiteUrl not Exists, Please Check the table WebReportConfig", "开启报表失败! "}},
         {"http://127.0.0.1:" + std::to_string(LoopbackHttpServer::ClosedPort()),
          {"web报表网址配置不正确或无法访问！\n"}}};
     for (const TCase& c : cases) {

@@ -26,16 +26,16 @@ TEST_F(RunButtonsTest, DirectQueryWithoutLogRegistersNothingAndOpensTheReportFil
 
     const Variant call = ModuleCall();
     ASSERT_TRUE(call.IsArray());
-    EXPECT_EQ(VarToStr(call[0]), "");               // no job number
-    EXPECT_EQ(VarToStr(call[1]), "A");              // the layout variant
-    EXPECT_EQ(VarToStr(call[2]), "DAZudo60");       // company
-    EXPECT_EQ(VarToStr(call[3]), "u01");            // user
-    EXPECT_EQ(VarToStr(call[4]), "DAZudo60");       // database
-    EXPECT_EQ(VarToStr(call[5][1]), "RD01");        // the form's own condition value
-    EXPECT_EQ(call[6].AsInteger(), 1);              // count
-    EXPECT_EQ(VarToStr(call[7]), "R");              // job kind
-    EXPECT_EQ(VarToStr(call[8]), "0001");           // sub-job of no job
-    EXPECT_EQ(call[10].AsInteger(), 1);             // ServerRunMode as BuildJob left it
+    EXPECT_EQ(VarToStr(call[0]), "");          // no job number
+    EXPECT_EQ(VarToStr(call[1]), "A");         // the layout variant
+    EXPECT_EQ(VarToStr(call[2]), "DAZudo60");  // company
+    EXPECT_EQ(VarToStr(call[3]), "u01");       // user
+    EXPECT_EQ(VarToStr(call[4]), "DAZudo60");  // database
+    EXPECT_EQ(VarToStr(call[5][1]), "RD01");   // the form's own condition value
+    EXPECT_EQ(call[6].AsInteger(), 1);         // count
+    EXPECT_EQ(VarToStr(call[7]), "R");         // job kind
+    EXPECT_EQ(VarToStr(call[8]), "0001");      // sub-job of no job
+    EXPECT_EQ(call[10].AsInteger(), 1);        // ServerRunMode as BuildJob left it
     EXPECT_EQ(TAppStore(DatabaseFile(), false).JobNumbers().size(), jobsBefore);
 
     // The PDF the run wrote is opened, not the HTML page beside it.
@@ -94,8 +94,8 @@ TEST_F(RunButtonsTest, AFailedModuleRunShowsTheReasonAndOpensNothing) {
         const char* mode;
         const char* reason;
     };
-    for (const TCase& c : {TCase{"raise", "the report failed"},
-                           TCase{"none", "gave no controller"}}) {
+    for (const TCase& c :
+         {TCase{"raise", "the report failed"}, TCase{"none", "gave no controller"}}) {
         ScopedEnvironment mode("KV_TEST_SVR_MODE", c.mode);
         for (TBitBtn* TfrmRptTest::*button : {&TfrmRptTest::btnQuery, &TfrmRptTest::btnDesign}) {
             TfrmRptTest* form = Open();

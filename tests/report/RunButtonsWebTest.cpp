@@ -21,7 +21,8 @@ using test::LoopbackHttpServer;
 using test::RunButtonsTest;
 using test::ScopedEnvironment;
 
-constexpr const char* kNoSite = "WebReportSiteUrl not Exists, Please Check the table WebReportConfig";
+constexpr const char* kNoSite =
+    "WebReportSiteUrl not Exists, Please Check the table WebReportConfig";
 
 // A browser driven by automation, as a desktop with one offers it: records what it was told.
 class TBrowserStandIn : public TAutoObject {
@@ -31,7 +32,9 @@ public:
              {"Visible", "left", "top", "height", "width", "menubar", "addressbar", "toolbar"})
             RegisterProperty(
                 name, [] { return Variant(); },
-                [this, name](const Variant& v) { told.push_back(std::string(name) + "=" + VarToStr(v)); });
+                [this, name](const Variant& v) {
+                    told.push_back(std::string(name) + "=" + VarToStr(v));
+                });
         RegisterMethod(
             "Navigate",
             [this](std::vector<Variant>& args) {
@@ -51,9 +54,11 @@ protected:
     // The page's address as the form must write it for the job, up to the time stamp.
     static std::string Expected(const std::string& site, const std::string& job,
                                 const std::string& culture = "zh-CHS") {
-        return site + "/Server/ReportView.aspx?UserID=u01&CompanyID=DAZudo60&DbName=DAZudo60"
-                      "&Culture=" + culture + "&ReportID=KPQX07&ExtName=A&MainTable=KPQX07" +
-               job + job.substr(0, 8) + "0001A&IsPageBreak='N'&SendKey=";
+        return site +
+               "/Server/ReportView.aspx?UserID=u01&CompanyID=DAZudo60&DbName=DAZudo60"
+               "&Culture=" +
+               culture + "&ReportID=KPQX07&ExtName=A&MainTable=KPQX07" + job + job.substr(0, 8) +
+               "0001A&IsPageBreak='N'&SendKey=";
     }
     static void ExpectSendKey(const std::string& address, const std::string& prefix) {
         ASSERT_TRUE(address.starts_with(prefix)) << address << "\n" << prefix;
@@ -102,8 +107,7 @@ TEST_F(RunButtonsWebTest, ABrowserDrivenByAutomationIsPlacedAndSentToThePage) {
     ASSERT_EQ(browser->told.size(), 9u);
     EXPECT_EQ(std::vector<std::string>(browser->told.begin(), browser->told.end() - 1),
               (std::vector<std::string>{"Visible=True", "left=0", "top=0", "height=720",
-                                        "width=1024", "menubar=0", "addressbar=0",
-                                        "toolbar=0"}));
+                                        "width=1024", "menubar=0", "addressbar=0", "toolbar=0"}));
     // A site address ending in "/" keeps the doubled "/", also on the wire.
     ExpectSendKey(browser->told.back(), "Navigate " + Expected(site.Site() + "/", Job()));
     ASSERT_EQ(site.Targets().size(), 1u);
@@ -112,8 +116,8 @@ TEST_F(RunButtonsWebTest, ABrowserDrivenByAutomationIsPlacedAndSentToThePage) {
 
 // (A form in code page 950 needs the suite's language library, which this machine lacks.)
 TEST_F(RunButtonsWebTest, TheCultureFollowsTheCodePage) {
-    for (const auto& [codePage, culture] : std::vector<std::pair<std::string, std::string>>{
-             {"936", "zh-CHS"}, {"437", "en"}}) {
+    for (const auto& [codePage, culture] :
+         std::vector<std::pair<std::string, std::string>>{{"936", "zh-CHS"}, {"437", "en"}}) {
         test::TClientSettings settings;
         settings.uiCodePage = codePage;
         Install(settings);
