@@ -21,6 +21,8 @@ packages=(
     libpango1.0-dev libcairo2-dev fonts-wqy-zenhei libcups2-dev poppler-utils
     # the report designer (Qt 6 Widgets) and its screenshot test under a virtual X server
     qt6-base-dev xvfb xauth
+    # the HTTP requests of the platform's XML HTTP request object
+    libcurl4-openssl-dev
 )
 
 missing=()

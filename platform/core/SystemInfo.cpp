@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace kv {
 
@@ -70,9 +71,14 @@ std::string FindInPath(const std::string& program) {
 
 // Starts the program in a grandchild of its own session, so that it outlives nothing of
 // ours and leaves no zombie; only async-signal-safe calls happen after fork.
-bool SpawnDetached(const std::string& program, const std::string& argument) {
-    std::array<char*, 3> argv{const_cast<char*>(program.c_str()),
-                              const_cast<char*>(argument.c_str()), nullptr};
+bool SpawnDetached(const std::string& program, const std::vector<std::string>& arguments) {
+    // Built before fork: nothing may allocate in the child.
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     const pid_t child = ::fork();
     if (child < 0) return false;
     if (child == 0) {
@@ -92,6 +98,21 @@ bool SpawnDetached(const std::string& program, const std::string& argument) {
     while (::waitpid(child, &status, 0) < 0)
         if (errno != EINTR) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The executable file a program name stands for: a name with a "/" as it is, else along PATH.
+std::string ResolveProgram(const std::string& program) {
+    if (program.find('/') == std::string::npos) return FindInPath(program);
+    struct stat info {};
+    return ::stat(program.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                   ::access(program.c_str(), X_OK) == 0
+               ? program
+               : std::string();
+}
+
+TLaunchHandler& LaunchHandler() {
+    static TLaunchHandler handler;
+    return handler;
 }
 
 }  // namespace
@@ -180,11 +201,26 @@ std::vector<std::string> GetLocalAddresses() {
     return addresses;
 }
 
+TLaunchHandler SetLaunchHandler(TLaunchHandler handler) {
+    TLaunchHandler previous = std::move(LaunchHandler());
+    LaunchHandler() = std::move(handler);
+    return previous;
+}
+
 bool ShellOpen(const std::string& target) {
     if (target.empty()) return false;
+    if (LaunchHandler()) return LaunchHandler()({TLaunchKind::Open, target, {}});
     const std::string opener = FindInPath("xdg-open");
     // A target starting with '-' would read as an option of the opener: it is a file name.
-    return !opener.empty() && SpawnDetached(opener, target.front() == '-' ? "./" + target : target);
+    return !opener.empty() &&
+           SpawnDetached(opener, {target.front() == '-' ? "./" + target : target});
+}
+
+bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    if (program.empty()) return false;
+    if (LaunchHandler()) return LaunchHandler()({TLaunchKind::Start, program, arguments});
+    const std::string file = ResolveProgram(program);
+    return !file.empty() && SpawnDetached(file, arguments);
 }
 
 }  // namespace kv

@@ -1,8 +1,9 @@
 // What the program learns about the system it runs on: the ANSI code page, user and computer
-// names, the temporary folder, the operating system's version, the machine's addresses, and
-// the shell's "open" of a document or address.
+// names, the temporary folder, the operating system's version, the machine's addresses, the
+// shell's "open" of a document or address and the start of another program.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,23 @@ std::vector<std::string> GetLocalAddresses();
 // Opens a file or an address with the desktop's default program (xdg-open), detached: returns
 // at once, true when the opener was started, false when there is none or the target is empty.
 bool ShellOpen(const std::string& target);
+
+// Starts a program (a path, or a name sought along PATH) with its arguments as a process of
+// its own, detached like ShellOpen: true when it was started, false when there is no such
+// program or it could not be started. Its exit is not waited for.
+bool StartProgram(const std::string& program, const std::vector<std::string>& arguments);
+
+// What ShellOpen and StartProgram were asked to start.
+enum class TLaunchKind { Open, Start };
+struct TLaunchRequest {
+    TLaunchKind kind = TLaunchKind::Open;
+    std::string target;  // the document or address opened, or the program started
+    std::vector<std::string> arguments;
+};
+// While a handler is set, ShellOpen and StartProgram hand it their request in place of
+// starting anything, and answer what it answers: how the host shell's scripted mode and tests
+// see what would have been opened. Answers the handler set before (empty: none).
+using TLaunchHandler = std::function<bool(const TLaunchRequest&)>;
+TLaunchHandler SetLaunchHandler(TLaunchHandler handler);
 
 }  // namespace kv

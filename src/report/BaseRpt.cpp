@@ -1,5 +1,5 @@
-// TfrmBaseRpt: creation, defaults, initialisation, showing, the periodic button and the three
-// further run buttons.
+// TfrmBaseRpt: creation, defaults, initialisation, showing, the periodic button and the rules
+// of the three further run buttons.
 #include "src/report/BaseRpt.h"
 
 #include <algorithm>
@@ -10,14 +10,10 @@
 #include "platform/ui/BtChkBox.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/StdCtrls.h"
-#include "src/framework/BaseGeneStrings.h"
 
 namespace kv {
 
 namespace {
-
-// The box that tells the user a report could not be produced; the recorded reasons follow it.
-constexpr TLangString sFailedReason{"TfrmBaseRpt", "sFailedReason", "产生报表失败! 原因: "};
 
 // The company setting that withholds the two Republic-of-China date forms, and its value.
 constexpr const char* kRocDatesSetting = "SYS026";
@@ -136,25 +132,6 @@ bool TfrmBaseRpt::RunFromHost(int mode) {
     }
     Close();
     return true;
-}
-
-// ---- the run buttons
-
-void TfrmBaseRpt::btnQueryClick(TObject*) {
-    RefuseRun("The direct query");
-}
-
-void TfrmBaseRpt::btnDesignClick(TObject*) {
-    RefuseRun("The report designer");
-}
-
-void TfrmBaseRpt::btnWebDesignClick(TObject*) {
-    RefuseRun("The web report");
-}
-
-void TfrmBaseRpt::RefuseRun(const std::string& what) {
-    RecordError(what + " cannot run from this form yet: nothing was registered or produced");
-    ShowMessageBox(LangText(*this, sFailedReason) + "\n" + MessageTexts, mtError, {mbOK});
 }
 
 KV_PUBLISHED(TfrmBaseRpt) {

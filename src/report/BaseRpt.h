@@ -10,10 +10,12 @@
 // 14, the sign-off, the footer and the date type as the value and display-text entries n+1 to
 // n+3 after the report's own n conditions (the print date of the generic level is n+4).
 //
-// Sources: BaseRpt.cpp (creation, defaults, initialisation, showing, the run buttons),
+// Sources: BaseRpt.cpp (creation, defaults, initialisation, showing, the run buttons' rules),
 // BaseRptNotes.cpp (footer and sign-off numbers: defaults, lookups, checks on leaving),
 // BaseRptJob.cpp (outputs, job arrays, layout variant, scheme controls), BaseRptLayout.cpp
-// (the system page's layout). The form's layout is BaseRpt.kvform.
+// (the system page's layout), BaseRptRun.cpp (direct query and report designer),
+// BaseRptWeb.cpp (web report). The form's layout is BaseRpt.kvform; the waiting window of the
+// designer and the web report is TfrmRunningWinC (RunningWinCF.h).
 #pragma once
 
 #include <cstdint>
@@ -147,9 +149,26 @@ protected:
     // The program's master row ("ADMMB" "11") forbids the direct query (its field 3 is "Y").
     bool DirectQueryForbidden();
 
-private:
-    // The run buttons whose work this build does not do yet: recorded and told to the user.
-    void RefuseRun(const std::string& what);
+    // ---- the three further runs (BaseRptRun.cpp, BaseRptWeb.cpp)
+    // Registers the job for a run on this computer (Request1 with the job made wide, then
+    // made 8-bit again): the job number, "ERROR" when the server refused or failed.
+    std::string RegisterLocalRun();
+    // Runs the server module for the job number with the report's arguments; false after
+    // the error box "sFailedReason" with the recorded messages (or when the form is gone).
+    bool RunReportModule(const std::string& jobNumber);
+    // "E;000013;" with the server's error description.
+    void ShowServerRefusal();
+    // UpdateStatus1: the end of the local run with the recorded messages; failures ignored.
+    void ReportRunEnd(const std::string& jobNumber);
+    // The queue manager opens the job in the report designer; false after its error box.
+    bool OpenInDesigner(const std::string& jobNumber);
+    // The web report's page: the site's address checked, then shown in a browser; false when
+    // the opening failed without telling the user (the caller shows "sFailedOpenRep").
+    bool OpenWebReport(const std::string& jobNumber);
+    // The address of the job's page on the web-report site, exactly as the site expects it.
+    std::string WebReportAddress(const std::string& site, const std::string& jobNumber) const;
+    // The recorded messages in the user's code page.
+    std::string ConvertedMessages();
 };
 
 }  // namespace kv

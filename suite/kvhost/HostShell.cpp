@@ -5,6 +5,9 @@
 
 #include "platform/core/ComObj.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Modules.h"
+#include "platform/core/SysUtils.h"
+#include "platform/core/SystemInfo.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Automation.h"
 #include "platform/ui/Dialogs.h"
@@ -14,6 +17,7 @@
 #include "suite/kvhost/RecordingDispatch.h"
 #include "suite/kvhost/ScriptKeys.h"
 #include "suite/kvhost/ShellScript.h"
+#include "suite/queuemanager/QueueManager.h"
 
 namespace kv {
 
@@ -57,7 +61,8 @@ TJson ArgsToJson(const std::vector<Variant>& args) {
     return list;
 }
 
-void WriteServerCall(TTranscript& transcript, const TCallRecord& call) {
+void WriteServerCall(TTranscript& transcript, const TCallRecord& call,
+                     const char* event = "appserver") {
     TJson fields{{"call", call.member}, {"args", ArgsToJson(call.args)}};
     bool changed = false;
     for (std::size_t i = 0; i < call.args.size() && i < call.argsOut.size(); ++i)
@@ -68,7 +73,17 @@ void WriteServerCall(TTranscript& transcript, const TCallRecord& call) {
     } else {
         fields["answer"] = VariantToJson(call.result);
     }
-    transcript.Write("appserver", std::move(fields));
+    transcript.Write(event, std::move(fields));
+}
+
+// What the plug-in would have opened or started (a document, an address, the report
+// designer): recorded in place of a window the scripted run cannot use.
+bool WriteLaunch(TTranscript& transcript, const TLaunchRequest& request) {
+    TJson fields{{"kind", request.kind == TLaunchKind::Open ? "open" : "start"},
+                 {"target", request.target}};
+    if (request.kind == TLaunchKind::Start) fields["arguments"] = request.arguments;
+    transcript.Write("launch", std::move(fields));
+    return true;
 }
 
 // The script's settings for what the command line left open.
@@ -85,6 +100,28 @@ void TakeScriptSettings(const TJson& script, THostShellOptions& options) {
     if (!options.modelessGiven && script.is_object() && script.contains("modeless") &&
         script["modeless"].is_boolean())
         options.session.modeless = script["modeless"].get<bool>();
+    if (script.is_object() && script.contains("withoutClasses")) {
+        const TJson& classes = script["withoutClasses"];
+        if (!classes.is_array())
+            throw EConvertError("script: \"withoutClasses\" is a list of class names");
+        for (const TJson& name : classes) {
+            if (!name.is_string())
+                throw EConvertError("script: \"withoutClasses\" is a list of class names");
+            options.withoutClasses.push_back(name.get<std::string>());
+        }
+    }
+}
+
+// The report designer the queue manager starts: the one beside the host shell, else by name.
+std::string DesignerProgram() {
+    const std::string beside = ExtractFilePath(GetModuleFileName(0)) + kDesignerProgram;
+    return FileExists(beside) ? beside : kDesignerProgram;
+}
+
+bool Without(const THostShellOptions& options, const char* progId) {
+    for (const std::string& name : options.withoutClasses)
+        if (SameText(name, progId)) return true;
+    return false;
 }
 
 // The classes this run registered, removed again when it ends (their handlers refer to the
@@ -93,6 +130,8 @@ class TRegistrations {
 public:
     ~TRegistrations() {
         UnregisterOleClass(kReportCounterProgId);
+        UnregisterOleClass(kQueueManagerProgId);
+        SetLaunchHandler(nullptr);
         UnregisterHostManagerClass();
         Automation().OnBoxRecorded = nullptr;
         if (services) services->SetRequestListener(nullptr);
@@ -118,6 +157,18 @@ int RunSession(THostShellOptions& options, const TJson& steps, TTranscript& tran
         return std::make_shared<TRecordingDispatch>(
             server, [&transcript](const TCallRecord& call) { WriteServerCall(transcript, call); });
     });
+    if (!Without(options, kQueueManagerProgId))
+        RegisterOleClass(kQueueManagerProgId, [&transcript, path = env.databasePath] {
+            return std::make_shared<TRecordingDispatch>(
+                std::make_shared<TQueueManager>(TQueueManagerOptions{path, DesignerProgram()}),
+                [&transcript](const TCallRecord& call) {
+                    WriteServerCall(transcript, call, "queueManager");
+                });
+        });
+    if (!options.scriptFile.empty())
+        SetLaunchHandler([&transcript](const TLaunchRequest& request) {
+            return WriteLaunch(transcript, request);
+        });
     Automation().OnBoxRecorded = [&transcript](const TBoxRecord& box) {
         WriteBox(transcript, box);
     };

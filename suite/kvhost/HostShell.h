@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "suite/kvhost/HostSession.h"
 #include "suite/kvhost/Transcript.h"
@@ -19,6 +20,9 @@ struct THostShellOptions {
     std::string scriptFile;       // "" runs without a script (the form closes at once)
     std::string transcriptFile;   // "" writes none, "-" standard output
     bool summary = true;
+    // Classes the run does not make creatable (the script's "withoutClasses"), to see how the
+    // plug-in does without them.
+    std::vector<std::string> withoutClasses;
 };
 
 // Exit codes of the host shell.

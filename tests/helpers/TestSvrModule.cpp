@@ -8,12 +8,18 @@
 //                       "raise-other": the run raises something that is no std::exception;
 //                       "none": GetSvrController gives no controller;
 //                       "raise-create": GetSvrController raises "no controller today"
+//   KV_TEST_SVR_REPORT  the outputs a run writes into the user's report folder, as the report's
+//                       module does ("pdf", "html" or "pdf,html"): "<PROGRAM>_<job>.<kind>"
+//                       (the time without a job number)
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Modules.h"
+#include "platform/core/SysUtils.h"
 #include "platform/net/VariantCodec.h"
+#include "src/runtime/ReportFolder.h"
 #include "src/runtime/SvrController.h"
 
 namespace {
@@ -21,6 +27,27 @@ namespace {
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
+}
+
+// The program whose module this copy is: its file name without the "S.so".
+std::string ProgramOfModule() {
+    const std::string name = kv::ExtractFileName(kv::ModuleFileNameOf(&Environment));
+    const std::size_t end = kv::UpperCase(name).rfind("S.SO");
+    return end == std::string::npos ? name : name.substr(0, end);
+}
+
+// The outputs of a run in the user's report folder (user: element 3, job: element 0).
+void WriteOutputs(const kv::Variant& arguments, const std::string& kinds) {
+    const std::string user = kv::VarToStr(arguments[3]);
+    std::string job = kv::VarToStr(arguments[0]);
+    if (job.empty()) job = kv::FormatDateTime("yyyymmddhhnnss", kv::Now());
+    const std::string folder = kv::UserReportFolder(user);
+    if (folder.empty() || !kv::ForceDirectories(folder)) return;
+    for (const char* kind : {kv::kReportPdfKind, kv::kReportHtmlKind}) {
+        if (kinds.find(kind) == std::string::npos) continue;
+        std::ofstream(folder + kv::ReportOutputName(ProgramOfModule(), job, kind))
+            << "report of job " << job << '\n';
+    }
 }
 
 class TTestSvrController : public kv::TSvrController {
@@ -36,6 +63,8 @@ public:
         }
         const std::string mode = Environment("KV_TEST_SVR_MODE");
         if (mode == "raise") throw kv::EOleException("the report failed");
+        const std::string report = Environment("KV_TEST_SVR_REPORT");
+        if (!report.empty()) WriteOutputs(arguments, report);
         if (mode == "raise-other") throw 42;
     }
 };

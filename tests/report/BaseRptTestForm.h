@@ -28,6 +28,7 @@ public:
     bool FillValueArray(Variant& values, int count) override;
 
     using TfrmBaseRpt::LoadNoteDefaults;
+    using TfrmBaseRpt::WebReportAddress;
 
     std::string extName = "a";
 };
