@@ -85,6 +85,7 @@ TEST_F(PreviewRowsTest, RowsComeInTheChosenSortOrderWithNamesJoined) {
 }
 
 TEST_F(PreviewRowsTest, HostileTextsSelectExactlyWhatTheySay) {
+    const long long orders = db_.Count("1 = 1");
     for (const char* text : {"' OR '1'='1", "RD0%", "RD\\02", "RD02; DROP TABLE RMATC; --"}) {
         SCOPED_TRACE(text);
         Variant values = AllOrders();
@@ -93,7 +94,7 @@ TEST_F(PreviewRowsTest, HostileTextsSelectExactlyWhatTheySay) {
         EXPECT_EQ(preview.error, "");
         EXPECT_TRUE(preview.rows.empty());
     }
-    EXPECT_EQ(db_.Count("1 = 1"), 320);
+    EXPECT_EQ(db_.Count("1 = 1"), orders);
 }
 
 TEST_F(PreviewRowsTest, ValuesOfTheWrongShapeAreReportedByCondition) {
@@ -128,7 +129,8 @@ TEST_F(PreviewRowsTest, WithoutAJobTheFirstRowsOfTheTableAreShown) {
     EXPECT_EQ(preview.error, "");
     EXPECT_EQ(preview.rows.size(), 10u);
     EXPECT_TRUE(preview.truncated);
-    EXPECT_EQ(preview.rows[0][FieldIndex("order_no")], "RM01-20240101001");
+    // The demo data's earliest repair order comes first.
+    EXPECT_EQ(preview.rows[0][FieldIndex("order_no")], "RM01-20220102001");
 }
 
 TEST_F(PreviewRowsTest, UnknownJobsAndMissingDatabasesAreReported) {
