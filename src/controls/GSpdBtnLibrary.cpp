@@ -1,4 +1,5 @@
 // The suite's glyph library file, reached through its two exports.
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -32,7 +33,17 @@ public:
     }
     bool LoadBmp(TBitmap* bitmap, int index) override {
         Load();
-        return loadBmp_ != nullptr && loadBmp_(bitmap, index);
+        if (loadBmp_ == nullptr || bitmap == nullptr) return false;
+        // The library draws a picture anew on every call; every panel asks for the same few.
+        if (const auto found = pictures_.find(index); found != pictures_.end()) {
+            bitmap->Assign(found->second.get());
+            return true;
+        }
+        if (!loadBmp_(bitmap, index)) return false;
+        auto picture = std::make_unique<TBitmap>();
+        picture->Assign(bitmap);
+        pictures_.emplace(index, std::move(picture));
+        return true;
     }
 
 private:
@@ -58,6 +69,7 @@ private:
     HMODULE module_ = 0;
     TGetMaxBmpID* getMaxBmpID_ = nullptr;
     TLoadBmp* loadBmp_ = nullptr;
+    std::map<int, std::unique_ptr<TBitmap>> pictures_;
 };
 
 TGlyphLibrary* replacement = nullptr;
