@@ -84,6 +84,11 @@ TEST_F(OptionsTest, MenuButtonStandsRightOfOkOnlyWhenTheMenuIsOffered) {
     EXPECT_EQ(form_->btnSpd->Height(), form_->btnOk->Height());
     EXPECT_FALSE(form_->btnOK01->Visible());
     EXPECT_FALSE(form_->btnOK02->Visible());
+    // The OK button is a bit button that shows the picture the hidden one carries.
+    auto* ok = dynamic_cast<TBitBtn*>(form_->btnOk);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(ok->Glyph()->Empty());
+    EXPECT_EQ(ok->Glyph()->Width(), form_->btnOK02->Glyph()->Width());
     form_->Hide();
     form_->ShowSubmitMenu = false;
     form_->Show();
