@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
     fs::create_directories(folder);
     {
         TDaemon daemon(program, folder);
+        GoodClient(daemon.Port());  // warms the daemon and the database up, not reported
         Report("alone", daemon, GoodClient(daemon.Port()));
 
         std::vector<TTcpSocket> crowd;
