@@ -5,6 +5,7 @@
 
 #include "platform/core/ComObj.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Automation.h"
 #include "platform/ui/Dialogs.h"
@@ -103,6 +104,7 @@ public:
 int RunSession(THostShellOptions& options, const TJson& steps, TTranscript& transcript) {
     const THostEnvironment env = PrepareHostEnvironment(
         options.configDir.empty() ? DefaultHostConfigDir() : options.configDir);
+    InstallServerModules(env, ExtractFilePath(options.session.pluginPath));
     TRegistrations registrations;
     THostOptions hostOptions;
     hostOptions.databasePath = env.databasePath;

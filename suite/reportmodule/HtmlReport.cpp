@@ -36,12 +36,23 @@ void Block(std::string& out, const TPageBlock& block, const char* cssClass) {
 void AppendEscaped(std::string& out, const std::string& text) {
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
 }
@@ -65,8 +76,9 @@ std::string RenderHtml(const TReportDocument& doc) {
     out += "</tr></thead>\n<tbody>\n";
     const std::string span = std::to_string(doc.columns.size());
     for (const auto& group : doc.groups) {
-        if (!group.label.empty()) Tag(out, ("<tr class=\"g\"><td colspan=\"" + span + "\">").c_str(),
-                                      group.label, "</td></tr>\n");
+        if (!group.label.empty())
+            Tag(out, ("<tr class=\"g\"><td colspan=\"" + span + "\">").c_str(), group.label,
+                "</td></tr>\n");
         for (const auto& row : group.rows) {
             out += "<tr>";
             for (std::size_t i = 0; i < row.size(); ++i)

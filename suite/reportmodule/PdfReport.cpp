@@ -115,7 +115,8 @@ std::string Fit(const std::string& text, double widthPoints, double fontSize) {
 
 // Tab-separated text never holds a tab or line break of its own.
 void AppendCell(std::string& out, const std::string& text) {
-    for (const char c : text) out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+    for (const char c : text)
+        out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
 }
 
 struct TCairoDeleter {
@@ -137,7 +138,8 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 class TPdfWriter {
 public:
     TPdfWriter(const TReportDocument& doc, std::string& out)
-        : doc_(doc), g_(Geometry(doc)),
+        : doc_(doc),
+          g_(Geometry(doc)),
           surface_(cairo_pdf_surface_create_for_stream(AppendBytes, &out, g_.width, g_.height)),
           cr_(cairo_create(surface_.get())),
           layout_(pango_cairo_create_layout(cr_.get())) {
@@ -155,7 +157,8 @@ public:
         const int pages = static_cast<int>(starts.size()) - 1;
         for (int p = 0; p < pages; ++p) {
             Header(p + 1, pages);
-            Body(lines, starts[static_cast<std::size_t>(p)], starts[static_cast<std::size_t>(p) + 1]);
+            Body(lines, starts[static_cast<std::size_t>(p)],
+                 starts[static_cast<std::size_t>(p) + 1]);
             Bottom(p + 1 == pages);
             cairo_show_page(cr_.get());
         }
@@ -169,7 +172,8 @@ private:
     // Columns scale down together when the layout is wider than the page.
     void BuildColumns() {
         double total = 0;
-        for (const auto& c : doc_.columns) total += c.widthMm * kPointsPerMm;
+        for (const auto& c : doc_.columns)
+            total += c.widthMm * kPointsPerMm;
         const double room = g_.width - 2 * g_.margin;
         const double scale = total > room ? room / total : 1.0;
         double x = 0;
@@ -232,8 +236,8 @@ private:
         pango_layout_set_font_description(layout_.get(), allBold ? bold_.get() : font_.get());
         pango_layout_set_tabs(layout_.get(), tabs_.get());
         TCairoPtr<PangoAttrList> attrs(pango_attr_list_new());
-        PangoAttribute* height = pango_attr_line_height_new_absolute(
-            static_cast<int>(g_.lineHeight * PANGO_SCALE));
+        PangoAttribute* height =
+            pango_attr_line_height_new_absolute(static_cast<int>(g_.lineHeight * PANGO_SCALE));
         pango_attr_list_insert(attrs.get(), height);
         if (boldRanges != nullptr) {
             for (const auto& [start, end] : *boldRanges) {
@@ -265,11 +269,15 @@ private:
                     }
                     continue;
                 }
-                case TBodyLine::TKind::Group: AppendCell(text, line.group->label); break;
+                case TBodyLine::TKind::Group:
+                    AppendCell(text, line.group->label);
+                    break;
                 case TBodyLine::TKind::Count:
                     AppendCell(text, GroupCountText(line.group->rows.size()));
                     break;
-                case TBodyLine::TKind::Total: AppendCell(text, TotalCountText(doc_.rowCount)); break;
+                case TBodyLine::TKind::Total:
+                    AppendCell(text, TotalCountText(doc_.rowCount));
+                    break;
             }
             bold.emplace_back(start, static_cast<unsigned>(text.size()));
         }
@@ -282,10 +290,12 @@ private:
         const bool footer = doc_.footer.everyPage || last;
         const bool signOff = doc_.signOff.everyPage || last;
         if (footer)
-            for (const auto& l : doc_.footer.lines) lines.push_back(l);
+            for (const auto& l : doc_.footer.lines)
+                lines.push_back(l);
         if (signOff && !doc_.signOff.lines.empty()) {
             std::string joined;
-            for (const auto& l : doc_.signOff.lines) joined += (joined.empty() ? "" : "        ") + l;
+            for (const auto& l : doc_.signOff.lines)
+                joined += (joined.empty() ? "" : "        ") + l;
             lines.push_back(joined);
         }
         if (lines.empty()) return;

@@ -20,10 +20,10 @@ constexpr const char* kOrderKey = "rtrim(substr(o.TC001 || '    ', 1, 4) || o.TC
 
 // The column each groupable field sorts by; the layout names fields, never SQL.
 const std::pair<const char*, const char*> kGroupColumns[] = {
-    {"department", "o.TC005"}, {"department_name", "d.ME002"}, {"station", "o.TC006"},
-    {"station_name", "s.MA002"}, {"repairer", "o.TC007"},      {"repairer_name", "r.MB002"},
-    {"customer", "o.TC004"},   {"customer_name", "c.MA002"},   {"approval", "o.TC008"},
-    {"state", "o.TC009"},      {"doc_date", "o.TC003"},        {"product", "o.TC010"},
+    {"department", "o.TC005"},   {"department_name", "d.ME002"}, {"station", "o.TC006"},
+    {"station_name", "s.MA002"}, {"repairer", "o.TC007"},        {"repairer_name", "r.MB002"},
+    {"customer", "o.TC004"},     {"customer_name", "c.MA002"},   {"approval", "o.TC008"},
+    {"state", "o.TC009"},        {"doc_date", "o.TC003"},        {"product", "o.TC010"},
     {"finished", "o.TC014"}};
 
 class TQueryBuilder {
@@ -64,7 +64,8 @@ std::string RepairOrderKey(const std::string& type, const std::string& number) {
     std::string key = type;
     if (key.size() < 4) key.resize(4, ' ');
     key = key.substr(0, 4) + number;
-    while (!key.empty() && key.back() == ' ') key.pop_back();
+    while (!key.empty() && key.back() == ' ')
+        key.pop_back();
     return key;
 }
 

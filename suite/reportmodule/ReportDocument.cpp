@@ -72,14 +72,18 @@ std::string FormatYmd(const std::string& ymd, int form, const std::string& separ
     const std::string& s = separator;
     char minguo[16];
     switch (form) {
-        case 1: return ymd.substr(0, 4) + s + month + s + day;
-        case 2: return month + s + day + s + ymd.substr(0, 4);
-        case 3: return day + s + month + s + ymd.substr(0, 4);
+        case 1:
+            return ymd.substr(0, 4) + s + month + s + day;
+        case 2:
+            return month + s + day + s + ymd.substr(0, 4);
+        case 3:
+            return day + s + month + s + ymd.substr(0, 4);
         case 4:
         case 5:
             std::snprintf(minguo, sizeof minguo, form == 4 ? "%.2d" : "%.3d", year - 1911);
             return minguo + s + month + s + day;
-        default: return ymd;
+        default:
+            return ymd;
     }
 }
 
@@ -102,8 +106,8 @@ TReportDocument BuildReportDocument(const std::vector<TRepairOrder>& rows,
     doc.title = header.title;
     doc.company = header.company;
     doc.programCode = layout.program;
-    doc.printDate = FormatYmd(c.printDate.empty() ? today : c.printDate, c.dateForm,
-                              header.dateSeparator);
+    doc.printDate =
+        FormatYmd(c.printDate.empty() ? today : c.printDate, c.dateForm, header.dateSeparator);
     doc.footer = c.footer;
     doc.signOff = c.signOff;
     doc.page = layout.page;

@@ -24,9 +24,9 @@ struct TDocumentGroup {
 };
 
 struct TReportDocument {
-    std::string title;        // the program's title
-    std::string company;      // the company's name
-    std::string printDate;    // in the report's date form
+    std::string title;      // the program's title
+    std::string company;    // the company's name
+    std::string printDate;  // in the report's date form
     std::string programCode;
     std::vector<TDocumentColumn> columns;
     std::vector<TDocumentGroup> groups;

@@ -68,7 +68,8 @@ std::string Upper(std::string text) {
 }
 
 std::string TrimRight(std::string text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
     return text;
 }
 
@@ -120,7 +121,8 @@ bool IsYmd(const std::string& text) {
 
 std::string Ymd(const Variant& value, const std::string& what) {
     std::string text = Text(value, what);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
     if (!text.empty() && !IsYmd(text)) Refuse(what + "不是日期 (yyyymmdd): \"" + text + "\"");
     return text;
 }
@@ -205,7 +207,8 @@ TReportRequest ReadCallArray(const Variant& arguments) {
         Refuse("调用参数数组应有 7 或 12 个元素, 收到 " + std::to_string(count) + " 个");
     }
     if (request.subJob.empty() || !request.subJob.ends_with("0001"))
-        request.subJob = request.job.substr(0, std::min<std::size_t>(8, request.job.size())) + "0001";
+        request.subJob =
+            request.job.substr(0, std::min<std::size_t>(8, request.job.size())) + "0001";
     request.conditions = ReadValueArray(*values);
     return request;
 }

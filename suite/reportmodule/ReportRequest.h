@@ -35,20 +35,20 @@ struct TPageBlock {
 };
 
 struct TReportConditions {
-    TKeyCondition departments;  // 1
-    TKeyCondition stations;     // 2
-    TKeyCondition repairers;    // 3
-    TKeyCondition customers;    // 4
-    int sortOrder = 1;          // 5: 1 repair department, 2 customer
-    TKeyCondition orderNumbers; // 6: document type (4) and number, without "-"
-    std::string dateFrom;       // 7: ymd texts, "" for an open side
+    TKeyCondition departments;   // 1
+    TKeyCondition stations;      // 2
+    TKeyCondition repairers;     // 3
+    TKeyCondition customers;     // 4
+    int sortOrder = 1;           // 5: 1 repair department, 2 customer
+    TKeyCondition orderNumbers;  // 6: document type (4) and number, without "-"
+    std::string dateFrom;        // 7: ymd texts, "" for an open side
     std::string dateTo;
-    int approval = 4;           // 8: 1 approved, 2 not approved, 3 void, 4 all
-    int repairState = 9;        // 9: 0..3, 9 all
-    TPageBlock signOff;         // 10
-    TPageBlock footer;          // 11
-    int dateForm = 1;           // 12: 1..5
-    std::string printDate;      // 13: ymd text, "" for today
+    int approval = 4;       // 8: 1 approved, 2 not approved, 3 void, 4 all
+    int repairState = 9;    // 9: 0..3, 9 all
+    TPageBlock signOff;     // 10
+    TPageBlock footer;      // 11
+    int dateForm = 1;       // 12: 1..5
+    std::string printDate;  // 13: ymd text, "" for today
 };
 
 // The number of elements of the report's value array: nine conditions and four of the report
@@ -56,7 +56,7 @@ struct TReportConditions {
 inline constexpr int kValueCount = 13;
 
 struct TReportRequest {
-    std::string job;      // "" for a direct query without job log
+    std::string job;  // "" for a direct query without job log
     std::string subJob;
     std::string company;
     std::string user;
@@ -64,7 +64,7 @@ struct TReportRequest {
     std::string kind = "R";  // "R", "CR" (web report), "B" (batch call)
     std::string variant;     // layout variant named by the caller; "" when none
     int productId = 0;
-    int serverRunMode = 0;   // 1: a direct query on the user's computer
+    int serverRunMode = 0;  // 1: a direct query on the user's computer
     std::string codePage = "936";
     TReportConditions conditions;
 };

@@ -71,8 +71,8 @@ TReportHeader ReadHeader(TSqliteDb& db, const std::string& program, const TRepor
 int StoredGenKinds(const std::optional<TStoredJob>& job, const std::string& program) {
     if (!job) return kGenReportFile;
     if (!job->record.program.empty() && job->record.program != program)
-        throw EReportError("作业 " + job->number + " 属于程序 " + job->record.program +
-                           ", 不是 " + program);
+        throw EReportError("作业 " + job->number + " 属于程序 " + job->record.program + ", 不是 " +
+                           program);
     try {
         const Variant array = DecodeVariant(job->record.encodedArray);
         const Variant& env = array.Get(array.LowBound(1));
@@ -123,7 +123,8 @@ std::vector<std::string> WriteToReportFolder(const std::string& folder, const st
         }
     }
     std::string list;
-    for (const auto& file : files) list += file + "\n";
+    for (const auto& file : files)
+        list += file + "\n";
     WriteFile(LastRunListName(folder, program), list);
     return files;
 }
@@ -162,14 +163,14 @@ TRunOutcome RunReport(const std::string& program, const TReportRequest& request,
     int kinds = StoredGenKinds(job, program);
     if (request.kind == "CR") kinds |= kGenHtml;
 
-    const std::string variant = !request.variant.empty() ? request.variant
+    const std::string variant = !request.variant.empty()            ? request.variant
                                 : request.conditions.sortOrder == 2 ? "B"
-                                                                     : "A";
-    const TReportLayout layout = ChooseLayout(environment.workFolders, program, variant,
-                                              outcome.messages);
+                                                                    : "A";
+    const TReportLayout layout =
+        ChooseLayout(environment.workFolders, program, variant, outcome.messages);
     TSqliteDb db(environment.companyDatabase, false);
-    const auto rows = SelectRepairOrders(
-        db, BuildRepairOrderQuery(request.conditions, layout.grouping.field));
+    const auto rows =
+        SelectRepairOrders(db, BuildRepairOrderQuery(request.conditions, layout.grouping.field));
     outcome.rows = rows.size();
     const auto document = BuildReportDocument(rows, layout, request.conditions,
                                               ReadHeader(db, program, request), clock.ymd);
@@ -189,9 +190,9 @@ TRunOutcome RunReport(const std::string& program, const TReportRequest& request,
     }
     if (store && !outcome.outputs.empty()) store->PutOutputs(outcome.outputs);
     if (request.serverRunMode == 1)
-        outcome.files = WriteToReportFolder(environment.reportFolder, program,
-                                            request.job.empty() ? clock.stamp : request.job,
-                                            outcome.outputs);
+        outcome.files =
+            WriteToReportFolder(environment.reportFolder, program,
+                                request.job.empty() ? clock.stamp : request.job, outcome.outputs);
     if (!outcome.messages.empty() && outcome.messages.back() == '\n') outcome.messages.pop_back();
     return outcome;
 }
