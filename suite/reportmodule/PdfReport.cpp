@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace kv {
 
@@ -88,47 +93,114 @@ std::vector<std::size_t> Paginate(const std::vector<TBodyLine>& lines, const TPa
     return starts;
 }
 
-// Estimated width in em of one UTF-8 character by its leading byte and code point: East Asian
-// characters take a full em, others about six tenths.
-double CharEm(char32_t cp) {
-    return cp >= 0x2E80 ? 1.0 : 0.6;
-}
-
-// The text cut (with "…") to fit the width in points at the font size.
-std::string Fit(const std::string& text, double widthPoints, double fontSize) {
-    const double limit = widthPoints / fontSize;
-    double em = 0;
-    std::size_t i = 0, cut = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? lead : lead & (0xFF >> (n + 1));
-        for (std::size_t k = 1; k < n && i + k < text.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        em += CharEm(cp);
-        if (em <= limit - 1.0) cut = i + n;  // room for the ellipsis
-        if (em > limit) return text.substr(0, cut) + "…";
-        i += n;
-    }
-    return text;
-}
-
-// Tab-separated text never holds a tab or line break of its own.
-void AppendCell(std::string& out, const std::string& text) {
-    for (const char c : text)
-        out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
-}
-
 struct TCairoDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
     void operator()(cairo_t* c) const { cairo_destroy(c); }
     void operator()(PangoLayout* l) const { g_object_unref(l); }
     void operator()(PangoFontDescription* f) const { pango_font_description_free(f); }
-    void operator()(PangoTabArray* t) const { pango_tab_array_free(t); }
-    void operator()(PangoAttrList* a) const { pango_attr_list_unref(a); }
 };
 template <class T>
 using TCairoPtr = std::unique_ptr<T, TCairoDeleter>;
+
+// One line of text as Pango shaped it: glyph runs, each in its Cairo font, with the glyphs'
+// positions from the start of the line on its baseline.
+struct TShapedText {
+    struct TRun {
+        cairo_scaled_font_t* font = nullptr;  // held by TGlyphShaper
+        std::vector<cairo_glyph_t> glyphs;
+    };
+    std::vector<TRun> runs;
+    double width = 0;
+};
+
+// Shapes single lines with Pango (font choice and fallback, script runs, shaping) and keeps
+// the results: a listing repeats most of its texts (names, states, dates), so each distinct
+// text is shaped once, and the glyphs of a whole page go to Cairo in one call per font.
+class TGlyphShaper {
+public:
+    TGlyphShaper(cairo_t* cr, const PangoFontDescription* regular, const PangoFontDescription* bold)
+        : layout_(pango_cairo_create_layout(cr)), regular_(regular), bold_(bold) {}
+    ~TGlyphShaper() {
+        for (auto* font : fonts_)
+            cairo_scaled_font_destroy(font);
+    }
+    TGlyphShaper(const TGlyphShaper&) = delete;
+    TGlyphShaper& operator=(const TGlyphShaper&) = delete;
+
+    // The text shaped, cut with "…" to fit maxWidth points (0: any width).
+    const TShapedText& Shape(const std::string& text, bool bold, double maxWidth = 0,
+                             double size = 0) {
+        std::string key = text;
+        key += '\x1f';
+        key += bold ? 'b' : 'r';
+        key += std::to_string(static_cast<int>(maxWidth * 10)) + "/" +
+               std::to_string(static_cast<int>(size * 10));
+        if (const auto found = cache_.find(key); found != cache_.end()) return found->second;
+        if (cache_.size() > kMaxCached) cache_.clear();
+        TShapedText shaped = ShapeLine(text, bold, size);
+        if (maxWidth > 0 && shaped.width > maxWidth) shaped = Cut(text, bold, size, maxWidth);
+        return cache_.emplace(std::move(key), std::move(shaped)).first->second;
+    }
+
+private:
+    static constexpr std::size_t kMaxCached = 50000;
+
+    TShapedText ShapeLine(const std::string& text, bool bold, double size) {
+        const PangoFontDescription* base = bold ? bold_ : regular_;
+        TCairoPtr<PangoFontDescription> sized;
+        if (size > 0) {
+            sized.reset(pango_font_description_copy(base));
+            pango_font_description_set_absolute_size(sized.get(), size * PANGO_SCALE);
+            base = sized.get();
+        }
+        pango_layout_set_font_description(layout_.get(), base);
+        pango_layout_set_text(layout_.get(), text.data(), static_cast<int>(text.size()));
+        TShapedText shaped;
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layout_.get(), 0);
+        double x = 0;
+        for (GSList* item = line != nullptr ? line->runs : nullptr; item; item = item->next) {
+            auto* run = static_cast<PangoGlyphItem*>(item->data);
+            auto& out = shaped.runs.emplace_back();
+            out.font =
+                Hold(pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font)));
+            for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+                const PangoGlyphInfo& g = run->glyphs->glyphs[i];
+                if ((g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0 && g.glyph != PANGO_GLYPH_EMPTY)
+                    out.glyphs.push_back({g.glyph, x + g.geometry.x_offset / double(PANGO_SCALE),
+                                          g.geometry.y_offset / double(PANGO_SCALE)});
+                x += g.geometry.width / double(PANGO_SCALE);
+            }
+        }
+        shaped.width = x;
+        return shaped;
+    }
+
+    // The longest start of the text that fits with "…" after it.
+    TShapedText Cut(const std::string& text, bool bold, double size, double maxWidth) {
+        std::string prefix = text;
+        while (!prefix.empty()) {
+            do
+                prefix.pop_back();  // whole characters only
+            while (!prefix.empty() && (static_cast<unsigned char>(prefix.back()) & 0xC0) == 0x80);
+            if (!prefix.empty() && static_cast<unsigned char>(prefix.back()) >= 0xC0)
+                prefix.pop_back();
+            TShapedText shaped = ShapeLine(prefix + "…", bold, size);
+            if (shaped.width <= maxWidth) return shaped;
+        }
+        return {};
+    }
+
+    cairo_scaled_font_t* Hold(cairo_scaled_font_t* font) {
+        if (font != nullptr && fonts_.insert(font).second) cairo_scaled_font_reference(font);
+        return font;
+    }
+
+    TCairoPtr<PangoLayout> layout_;
+    const PangoFontDescription* regular_;
+    const PangoFontDescription* bold_;
+    std::unordered_map<std::string, TShapedText> cache_;
+    std::unordered_set<cairo_scaled_font_t*> fonts_;
+};
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -141,13 +213,13 @@ public:
         : doc_(doc),
           g_(Geometry(doc)),
           surface_(cairo_pdf_surface_create_for_stream(AppendBytes, &out, g_.width, g_.height)),
-          cr_(cairo_create(surface_.get())),
-          layout_(pango_cairo_create_layout(cr_.get())) {
+          cr_(cairo_create(surface_.get())) {
         cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_TITLE, doc.title.c_str());
         font_.reset(pango_font_description_from_string(kReportFontFamily));
         pango_font_description_set_absolute_size(font_.get(), g_.fontSize * PANGO_SCALE);
         bold_.reset(pango_font_description_copy(font_.get()));
         pango_font_description_set_weight(bold_.get(), PANGO_WEIGHT_BOLD);
+        shaper_.emplace(cr_.get(), font_.get(), bold_.get());
         BuildColumns();
     }
 
@@ -160,8 +232,10 @@ public:
             Body(lines, starts[static_cast<std::size_t>(p)],
                  starts[static_cast<std::size_t>(p) + 1]);
             Bottom(p + 1 == pages);
+            Flush();
             cairo_show_page(cr_.get());
         }
+        shaper_.reset();
         cairo_surface_finish(surface_.get());
         if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS)
             throw EReportError(std::string("无法产生 PDF: ") +
@@ -176,33 +250,38 @@ private:
             total += c.widthMm * kPointsPerMm;
         const double room = g_.width - 2 * g_.margin;
         const double scale = total > room ? room / total : 1.0;
-        double x = 0;
-        tabs_.reset(pango_tab_array_new(static_cast<int>(doc_.columns.size()), FALSE));
-        for (std::size_t i = 0; i < doc_.columns.size(); ++i) {
-            const double width = doc_.columns[i].widthMm * kPointsPerMm * scale;
-            const bool right = doc_.columns[i].alignRight && i > 0;
-            const double stop = right ? x + width - kCellPaddingMm * kPointsPerMm : x;
-            pango_tab_array_set_tab(tabs_.get(), static_cast<int>(i),
-                                    right ? PANGO_TAB_RIGHT : PANGO_TAB_LEFT,
-                                    static_cast<int>(stop * PANGO_SCALE));
+        double x = g_.margin;
+        for (const auto& column : doc_.columns) {
+            const double width = column.widthMm * kPointsPerMm * scale;
+            lefts_.push_back(x);
             widths_.push_back(width - kCellPaddingMm * kPointsPerMm);
             x += width;
         }
-        tableWidth_ = x;
+        tableWidth_ = x - g_.margin;
     }
 
-    // A single-line text at (x, y); right-aligned when align is 1, centred when 0.5.
-    void Text(const std::string& text, double x, double y, const PangoFontDescription* font,
-              double align = 0, double size = 0) {
-        TCairoPtr<PangoLayout> layout(pango_cairo_create_layout(cr_.get()));
-        TCairoPtr<PangoFontDescription> f(pango_font_description_copy(font));
-        if (size > 0) pango_font_description_set_absolute_size(f.get(), size * PANGO_SCALE);
-        pango_layout_set_font_description(layout.get(), f.get());
-        pango_layout_set_text(layout.get(), text.c_str(), -1);
-        int w = 0, h = 0;
-        pango_layout_get_size(layout.get(), &w, &h);
-        cairo_move_to(cr_.get(), x - align * w / PANGO_SCALE, y);
-        pango_cairo_show_layout(cr_.get(), layout.get());
+    // Queues the text with its top at y: from x, or ending at x (align 1), or centred (0.5).
+    void Text(const std::string& text, double x, double y, bool bold, double align = 0,
+              double maxWidth = 0, double size = 0) {
+        const TShapedText& shaped = shaper_->Shape(text, bold, maxWidth, size);
+        const double left = x - align * shaped.width;
+        const double base = y + (size > 0 ? size : g_.fontSize) * 1.1;
+        for (const auto& run : shaped.runs) {
+            auto& queue = pending_[run.font];
+            for (const auto& glyph : run.glyphs)
+                queue.push_back({glyph.index, left + glyph.x, base + glyph.y});
+        }
+    }
+
+    // Draws the queued glyphs of the page, one call per font.
+    void Flush() {
+        cairo_set_source_rgb(cr_.get(), 0, 0, 0);
+        for (auto& [font, glyphs] : pending_) {
+            if (glyphs.empty()) continue;
+            cairo_set_scaled_font(cr_.get(), font);
+            cairo_show_glyphs(cr_.get(), glyphs.data(), static_cast<int>(glyphs.size()));
+            glyphs.clear();
+        }
     }
 
     void Rule(double y) {
@@ -212,87 +291,56 @@ private:
         cairo_stroke(cr_.get());
     }
 
+    void Row(const std::vector<std::string>& cells, double y, bool bold) {
+        for (std::size_t c = 0; c < cells.size() && c < widths_.size(); ++c) {
+            const bool right = doc_.columns[c].alignRight;
+            Text(cells[c], right ? lefts_[c] + widths_[c] : lefts_[c], y, bold, right ? 1 : 0,
+                 widths_[c]);
+        }
+    }
+
     void Header(int page, int pages) {
         const double left = g_.margin, right = g_.width - g_.margin;
-        Text(doc_.title, g_.width / 2, g_.margin, bold_.get(), 0.5, g_.fontSize * 1.8);
+        Text(doc_.title, g_.width / 2, g_.margin, true, 0.5, 0, g_.fontSize * 1.8);
         const double meta = g_.margin + g_.fontSize * 2.2 + g_.lineHeight * 0.2;
-        Text(doc_.company, left, meta, font_.get());
-        Text("打印日期: " + doc_.printDate, g_.width / 2, meta, font_.get(), 0.5);
-        Text(PageNumberText(page, pages), right, meta, font_.get(), 1);
-        const double titles = g_.bodyTop - g_.lineHeight * 1.15;
-        std::string line;
-        for (std::size_t i = 0; i < doc_.columns.size(); ++i) {
-            if (i > 0) line += '\t';
-            AppendCell(line, Fit(doc_.columns[i].title, widths_[i], g_.fontSize));
-        }
-        Lines(line, titles, nullptr, true);
+        Text(doc_.company, left, meta, false);
+        Text("打印日期: " + doc_.printDate, g_.width / 2, meta, false, 0.5);
+        Text(PageNumberText(page, pages), right, meta, false, 1);
+        std::vector<std::string> titles;
+        for (const auto& column : doc_.columns)
+            titles.push_back(column.title);
+        Row(titles, g_.bodyTop - g_.lineHeight * 1.15, true);
         Rule(g_.bodyTop - g_.lineHeight * 0.1);
     }
 
-    // Draws the text of several lines with the column tabs at y, each line exactly one line
-    // high; bold ranges (byte offsets) from `boldRanges`, or all of it when allBold.
-    void Lines(const std::string& text, double y,
-               const std::vector<std::pair<unsigned, unsigned>>* boldRanges, bool allBold) {
-        pango_layout_set_font_description(layout_.get(), allBold ? bold_.get() : font_.get());
-        pango_layout_set_tabs(layout_.get(), tabs_.get());
-        TCairoPtr<PangoAttrList> attrs(pango_attr_list_new());
-        PangoAttribute* height =
-            pango_attr_line_height_new_absolute(static_cast<int>(g_.lineHeight * PANGO_SCALE));
-        pango_attr_list_insert(attrs.get(), height);
-        if (boldRanges != nullptr) {
-            for (const auto& [start, end] : *boldRanges) {
-                PangoAttribute* weight = pango_attr_weight_new(PANGO_WEIGHT_BOLD);
-                weight->start_index = start;
-                weight->end_index = end;
-                pango_attr_list_insert(attrs.get(), weight);
-            }
-        }
-        pango_layout_set_attributes(layout_.get(), attrs.get());
-        pango_layout_set_text(layout_.get(), text.c_str(), static_cast<int>(text.size()));
-        cairo_move_to(cr_.get(), g_.margin, y);
-        pango_cairo_show_layout(cr_.get(), layout_.get());
-    }
-
     void Body(const std::vector<TBodyLine>& lines, std::size_t from, std::size_t to) {
-        std::string text;
-        std::vector<std::pair<unsigned, unsigned>> bold;
-        for (std::size_t i = from; i < to; ++i) {
-            if (i > from) text += '\n';
-            const auto start = static_cast<unsigned>(text.size());
+        double y = g_.bodyTop;
+        for (std::size_t i = from; i < to; ++i, y += g_.lineHeight) {
             const TBodyLine& line = lines[i];
             switch (line.kind) {
-                case TBodyLine::TKind::Row: {
-                    const auto& cells = line.group->rows[line.row];
-                    for (std::size_t c = 0; c < cells.size(); ++c) {
-                        if (c > 0) text += '\t';
-                        AppendCell(text, Fit(cells[c], widths_[c], g_.fontSize));
-                    }
-                    continue;
-                }
+                case TBodyLine::TKind::Row:
+                    Row(line.group->rows[line.row], y, false);
+                    break;
                 case TBodyLine::TKind::Group:
-                    AppendCell(text, line.group->label);
+                    Text(line.group->label, g_.margin, y, true);
                     break;
                 case TBodyLine::TKind::Count:
-                    AppendCell(text, GroupCountText(line.group->rows.size()));
+                    Text(GroupCountText(line.group->rows.size()), g_.margin, y, true);
                     break;
                 case TBodyLine::TKind::Total:
-                    AppendCell(text, TotalCountText(doc_.rowCount));
+                    Text(TotalCountText(doc_.rowCount), g_.margin, y, true);
                     break;
             }
-            bold.emplace_back(start, static_cast<unsigned>(text.size()));
         }
-        if (!text.empty()) Lines(text, g_.bodyTop, &bold, false);
     }
 
     // The footer lines, then the sign-off lines side by side, at the page's bottom.
     void Bottom(bool last) {
         std::vector<std::string> lines;
-        const bool footer = doc_.footer.everyPage || last;
-        const bool signOff = doc_.signOff.everyPage || last;
-        if (footer)
+        if (doc_.footer.everyPage || last)
             for (const auto& l : doc_.footer.lines)
                 lines.push_back(l);
-        if (signOff && !doc_.signOff.lines.empty()) {
+        if ((doc_.signOff.everyPage || last) && !doc_.signOff.lines.empty()) {
             std::string joined;
             for (const auto& l : doc_.signOff.lines)
                 joined += (joined.empty() ? "" : "        ") + l;
@@ -302,9 +350,7 @@ private:
         double y = g_.height - g_.margin - g_.lineHeight * static_cast<double>(lines.size());
         Rule(y - g_.lineHeight * 0.2);
         for (const auto& l : lines) {
-            std::string clean;
-            AppendCell(clean, l);
-            Text(clean, g_.margin, y, font_.get());
+            Text(l, g_.margin, y, false, 0, tableWidth_);
             y += g_.lineHeight;
         }
     }
@@ -313,10 +359,10 @@ private:
     TPageGeometry g_;
     TCairoPtr<cairo_surface_t> surface_;
     TCairoPtr<cairo_t> cr_;
-    TCairoPtr<PangoLayout> layout_;
     TCairoPtr<PangoFontDescription> font_, bold_;
-    TCairoPtr<PangoTabArray> tabs_;
-    std::vector<double> widths_;
+    std::optional<TGlyphShaper> shaper_;
+    std::unordered_map<cairo_scaled_font_t*, std::vector<cairo_glyph_t>> pending_;
+    std::vector<double> lefts_, widths_;
     double tableWidth_ = 0;
 };
 

@@ -74,7 +74,8 @@ TEST_F(PdfPageTest, TheFirstPageShowsTheListing) {
     EXPECT_NE(first.find("第 1 页 / 共 " + std::to_string(count) + " 页"), std::string::npos);
     const auto last = Command("pdftotext -layout -f " + std::to_string(count) + " -l " +
                               std::to_string(count) + " '" + pdf + "' -");
-    EXPECT_NE(last.find("合计: 320 笔"), std::string::npos) << last;
+    EXPECT_NE(last.find("合计: " + std::to_string(CountOrders()) + " 笔"), std::string::npos)
+        << last;
 }
 
 }  // namespace

@@ -92,6 +92,13 @@ protected:
         env_.allowPrinting = false;
     }
 
+    // count(*) of the repair orders the SQL's WHERE text selects (fixed test SQL, no values).
+    std::size_t CountOrders(const std::string& where = "1") {
+        TSqliteDb db(path_, false);
+        TSqliteStatement count(db, "SELECT count(*) FROM RMATC WHERE " + where);
+        return count.Step() ? static_cast<std::size_t>(count.ColumnInt(0)) : 0;
+    }
+
     TTempDir dir_;
     std::string path_ = dir_.File("company.db");
     TReportEnvironment env_;

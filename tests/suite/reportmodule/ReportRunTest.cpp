@@ -63,18 +63,23 @@ TEST_F(ReportRunTest, VariantsGroupByDepartmentOrCustomerWithCounts) {
     TValues byDepartment;
     byDepartment.departments = List({"RD01", "RD07"});
     const auto a = RunHtml(byDepartment);
+    const auto rd01 = CountOrders("TC005 = 'RD01'");
+    const auto rd07 = CountOrders("TC005 = 'RD07'");
+    const auto total = std::to_string(rd01 + rd07);
     EXPECT_EQ(Occurrences(a, "维修部门: RD01"), 1u);
     EXPECT_EQ(Occurrences(a, "维修部门: RD07"), 1u);
-    EXPECT_EQ(Occurrences(a, "小计: 25 笔"), 2u);  // the demo data has 25 orders in each
-    EXPECT_NE(a.find("合计: 50 笔"), std::string::npos);
-    EXPECT_EQ(controller_.LastOutcome().rows, 50u);
+    EXPECT_LT(a.find("维修部门: RD01"), a.find("维修部门: RD07"));
+    EXPECT_EQ(Occurrences(a, "小计: " + std::to_string(rd01) + " 笔"), rd01 == rd07 ? 2u : 1u);
+    EXPECT_NE(a.find("小计: " + std::to_string(rd07) + " 笔"), std::string::npos);
+    EXPECT_NE(a.find("合计: " + total + " 笔"), std::string::npos);
+    EXPECT_EQ(controller_.LastOutcome().rows, rd01 + rd07);
 
     TValues byCustomer = byDepartment;
     byCustomer.sort = 2;
     const auto b = RunHtml(byCustomer, "");
     EXPECT_EQ(Occurrences(b, "维修部门: "), 0u);
     EXPECT_GT(Occurrences(b, "客户编号: C"), 1u);
-    EXPECT_NE(b.find("合计: 50 笔"), std::string::npos);
+    EXPECT_NE(b.find("合计: " + total + " 笔"), std::string::npos);
 }
 
 TEST_F(ReportRunTest, DatesPrintInTheChosenForm) {
