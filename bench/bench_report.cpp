@@ -4,11 +4,11 @@
 // Each runs on 10,000 and on 100,000 selected rows. Goals: HTML within three times the bare
 // time, PDF at least 20,000 rows per second, and time(100,000) / time(10,000) at most 12.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/core/Variant.h"
 #include "suite/hostsvc/DemoDatabase.h"
@@ -17,6 +17,7 @@
 #include "suite/reportmodule/PdfReport.h"
 #include "suite/reportmodule/RepairOrderQuery.h"
 #include "suite/reportmodule/ReportDocument.h"
+#include "suite/reportmodule/ReportRun.h"
 
 namespace kv {
 namespace {
@@ -28,7 +29,8 @@ constexpr int kBulkOrders = 100000;
 class TBulkDatabase {
 public:
     TBulkDatabase() {
-        dir_ = std::filesystem::temp_directory_path() / ("bench_report-" + std::to_string(getpid()));
+        dir_ =
+            std::filesystem::temp_directory_path() / ("bench_report-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         path_ = (dir_ / "company.db").string();
         { TDemoDatabase seeded(path_); }
@@ -90,9 +92,9 @@ void BM_BareSelectToFile(benchmark::State& state) {
         std::string text;
         text.reserve(rows.size() * 160);
         for (const auto& o : rows) {
-            for (const std::string* f : {&o.type, &o.number, &o.date, &o.customer, &o.department,
-                                         &o.station, &o.repairer, &o.approval, &o.product,
-                                         &o.serial, &o.fault, &o.finished}) {
+            for (const std::string* f :
+                 {&o.type, &o.number, &o.date, &o.customer, &o.department, &o.station, &o.repairer,
+                  &o.approval, &o.product, &o.serial, &o.fault, &o.finished}) {
                 text += *f;
                 text += '\t';
             }
@@ -132,6 +134,32 @@ void BM_PdfListing(benchmark::State& state) {
     Listing(state, "listing.pdf", [](const TReportDocument& d) { return RenderPdf(d); });
 }
 
+// A direct query of the demo database (its few hundred repair orders, every condition open):
+// the whole run of the module from the call array to the PDF in the report folder.
+void BM_DirectQueryDemo(benchmark::State& state) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("bench_direct-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    TReportEnvironment environment;
+    environment.companyDatabase = (dir / "company.db").string();
+    environment.storeDatabase = environment.companyDatabase;
+    environment.reportFolder = (dir / "Report/").string();
+    environment.allowPrinting = false;
+    { TDemoDatabase seeded(environment.companyDatabase); }
+    TReportRequest request;
+    request.company = "DAZudo60";
+    request.serverRunMode = 1;
+    request.subJob = "0001";
+    for (auto _ : state) {
+        const auto outcome = RunReport("KPQX07", request, environment);
+        if (outcome.files.empty()) state.SkipWithError("no file");
+        state.counters["rows"] = static_cast<double>(outcome.rows);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+BENCHMARK(BM_DirectQueryDemo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSelectToFile)->Arg(10000)->Arg(kBulkOrders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HtmlListing)->Arg(10000)->Arg(kBulkOrders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PdfListing)->Arg(10000)->Arg(kBulkOrders)->Unit(benchmark::kMillisecond);
