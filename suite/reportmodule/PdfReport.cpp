@@ -1,6 +1,7 @@
 #include "suite/reportmodule/PdfReport.h"
 
 #include <cairo-pdf.h>
+#include <dlfcn.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -366,6 +367,17 @@ private:
     double tableWidth_ = 0;
 };
 
+// The module is unloaded after every run, but the text libraries it brought in must stay:
+// Pango registers its types with GLib, which never forgets them, and a Pango loaded again
+// would register them a second time and fail. Taking one more reference with RTLD_NODELETE
+// keeps each library in the process for good (RTLD_NOLOAD: only those already there).
+void PinTextLibraries() {
+    for (const char* library :
+         {"libpango-1.0.so.0", "libpangoft2-1.0.so.0", "libpangocairo-1.0.so.0", "libcairo.so.2",
+          "libharfbuzz.so.0", "libfontconfig.so.1", "libfreetype.so.6"})
+        dlopen(library, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 }  // namespace
 
 int CountPdfPages(const TReportDocument& document) {
@@ -373,6 +385,8 @@ int CountPdfPages(const TReportDocument& document) {
 }
 
 std::string RenderPdf(const TReportDocument& document) {
+    static const bool pinned = (PinTextLibraries(), true);
+    (void)pinned;
     std::string out;
     TPdfWriter(document, out).Write();
     return out;

@@ -1,5 +1,6 @@
-// The built module as the plug-in loads it: one export, a controller per call, a run that
-// finds the installation through its configuration, loaded and unloaded more than once.
+// The built module as the plug-in loads it, in a process that (like the host) links none of
+// the module's own libraries: one export, a controller per call, a run that finds the
+// installation through its configuration, loaded, run and unloaded again and again.
 #include <cstdlib>
 #include <fstream>
 
@@ -39,7 +40,7 @@ protected:
 
 TEST_F(ModuleLoadTest, TheModuleRunsFromItsConfigurationAndUnloads) {
     const std::string file = std::string(KV_BIN_DIR) + "/KPQX07S.so";
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         HMODULE module = LoadLibrary(file);
         ASSERT_NE(module, 0) << GetLastModuleError();
         auto* get = GetProcAddressAs<TGetSvrControllerFunc>(module, kGetSvrControllerName);
