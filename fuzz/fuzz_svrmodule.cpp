@@ -116,6 +116,12 @@ kv::TReportEnvironment& Environment() {
 
 }  // namespace
 
+// Fontconfig keeps its caches for the life of the process; the leak checker leaves them alone.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Reader in(data, size);
     kv::Variant arguments;
