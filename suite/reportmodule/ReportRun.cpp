@@ -1,5 +1,6 @@
 #include "suite/reportmodule/ReportRun.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -105,6 +106,15 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     if (!out) throw EReportError("无法写入报表档: " + path);
 }
 
+// A job number as part of a file name: letters, digits, "-" and "_" only, so that no text of a
+// call array can name a file outside the report folder.
+std::string FileNamePart(const std::string& text) {
+    std::string part;
+    for (const char c : text.substr(0, 64))
+        part += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+    return part;
+}
+
 std::vector<std::string> WriteToReportFolder(const std::string& folder, const std::string& program,
                                              const std::string& name,
                                              const std::vector<TReportOutput>& outputs) {
@@ -188,11 +198,13 @@ TRunOutcome RunReport(const std::string& program, const TReportRequest& request,
                                        : "此环境不允许直接打印, 报表未直接打印";
         if (!reason.empty()) outcome.messages += reason + "\n";
     }
-    if (store && !outcome.outputs.empty()) store->PutOutputs(outcome.outputs);
+    // Outputs belong to a job the server knows; a number it never gave out (such as the
+    // "ERROR" of a failed registration) stores nothing.
+    if (job && !outcome.outputs.empty()) store->PutOutputs(outcome.outputs);
     if (request.serverRunMode == 1)
-        outcome.files =
-            WriteToReportFolder(environment.reportFolder, program,
-                                request.job.empty() ? clock.stamp : request.job, outcome.outputs);
+        outcome.files = WriteToReportFolder(
+            environment.reportFolder, program,
+            request.job.empty() ? clock.stamp : FileNamePart(request.job), outcome.outputs);
     if (!outcome.messages.empty() && outcome.messages.back() == '\n') outcome.messages.pop_back();
     return outcome;
 }

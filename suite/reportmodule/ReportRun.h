@@ -1,8 +1,8 @@
 // One run of the report: the request read from the call array, the repair orders selected from
 // the company database, the layout of the program's variant, and the outputs the job asks for
-// (GenKinds: 1 PDF, 2 HTML, 4 direct print; a web report always gives HTML). A run with a job
-// number stores its outputs in the application server's storage under the job and sub-job; a
-// direct query also writes them to the user's report folder:
+// (GenKinds: 1 PDF, 2 HTML, 4 direct print; a web report always gives HTML). A run with the
+// number of a stored job stores its outputs in the application server's storage under the job
+// and sub-job; a direct query also writes them to the user's report folder:
 //
 //     <report folder>/<PROGRAM>_<job number or yyyymmddhhnnsszzz>.pdf / .html
 //     <report folder>/<PROGRAM>.last   the files just written, one a line, the one to open

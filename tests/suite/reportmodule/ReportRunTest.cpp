@@ -151,6 +151,24 @@ TEST_F(ReportRunTest, AJobRunStoresTheOutputsItsJobAsksFor) {
     EXPECT_FALSE(store.FindOutput(batch, batch.substr(0, 8) + "0001", "pdf"));
 }
 
+TEST_F(ReportRunTest, UnknownJobNumbersStoreNothingAndNameNoFileOutsideTheFolder) {
+    TValues nothing;
+    nothing.customers = List({"NO-SUCH-CUSTOMER"});
+    controller_.Run(CallArray(nothing.Array(), "../../escape/ERROR", 1));
+    std::string error;
+    controller_.GetErrorText(error);
+    EXPECT_EQ(error, "");
+    TAppStore store(path_, false);
+    EXPECT_TRUE(store.ListOutputs("../../escape/ERROR").empty());
+    ASSERT_EQ(controller_.LastOutcome().files.size(), 1u);
+    EXPECT_EQ(controller_.LastOutcome().files[0],
+              env_.reportFolder + "KPQX07_______escape_ERROR.pdf");
+    EXPECT_EQ(controller_.LastOutcome().rows, 0u);
+    // An empty listing still makes a page that says so.
+    const auto html = RunHtml(nothing);
+    EXPECT_NE(html.find("合计: 0 笔"), std::string::npos);
+}
+
 TEST_F(ReportRunTest, PrintingWithoutAPrinterIsReportedAndTheOtherOutputsStand) {
     const auto job = StoreJob(kGenHtml | kGenPrint);
     controller_.Run(CallArray(TValues().Array(), job, 1));
