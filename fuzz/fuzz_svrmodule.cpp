@@ -89,12 +89,17 @@ kv::Variant Template() {
                            Variant(0), Variant(0), Variant("936")});
 }
 
-kv::TReportEnvironment& Environment();
+// The folder of the run's files; never freed, so that the exit handler that removes the
+// folder can still read it after the statics are gone.
+const std::filesystem::path& Folder() {
+    static const auto* folder = new std::filesystem::path(
+        std::filesystem::temp_directory_path() / ("fuzz_svrmodule-" + std::to_string(::getpid())));
+    return *folder;
+}
 
 kv::TReportEnvironment& Environment() {
     static kv::TReportEnvironment environment = [] {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("fuzz_svrmodule-" + std::to_string(::getpid()));
+        const auto& dir = Folder();
         std::filesystem::create_directories(dir);
         const std::string database = (dir / "company.db").string();
         { kv::TDemoDatabase seeded(database); }
@@ -106,8 +111,7 @@ kv::TReportEnvironment& Environment() {
         e.allowPrinting = false;
         std::atexit([] {
             std::error_code ignored;
-            std::filesystem::remove_all(
-                std::filesystem::path(Environment().companyDatabase).parent_path(), ignored);
+            std::filesystem::remove_all(Folder(), ignored);
         });
         return e;
     }();
