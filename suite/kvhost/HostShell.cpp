@@ -142,6 +142,7 @@ public:
 int RunSession(THostShellOptions& options, const TJson& steps, TTranscript& transcript) {
     const THostEnvironment env = PrepareHostEnvironment(
         options.configDir.empty() ? DefaultHostConfigDir() : options.configDir);
+    InstallServerModules(env, ExtractFilePath(options.session.pluginPath));
     TRegistrations registrations;
     THostOptions hostOptions;
     hostOptions.databasePath = env.databasePath;
