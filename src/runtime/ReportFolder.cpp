@@ -22,9 +22,14 @@ std::string SafeName(const std::string& text) {
 std::string UserReportFolder(const std::string& user) {
     const TVelmarIniC configuration;
     if (configuration.RootPath.empty()) return {};
+    return ReportFolderOfUser(
+        IncludeTrailingPathDelimiter(configuration.RootPath) + kReportFolderName, user);
+}
+
+std::string ReportFolderOfUser(const std::string& reportRoot, const std::string& user) {
+    if (reportRoot.empty()) return {};
     const std::string name = SafeName(Trim(user));
-    return IncludeTrailingPathDelimiter(configuration.RootPath) + kReportFolderName + "/" +
-           (name.empty() ? "_" : name) + "/";
+    return IncludeTrailingPathDelimiter(reportRoot) + (name.empty() ? "_" : name) + "/";
 }
 
 std::string ReportOutputName(const std::string& program, const std::string& stem,

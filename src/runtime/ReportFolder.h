@@ -21,6 +21,8 @@ inline constexpr const char* kReportHtmlKind = "html";
 // when the client installation is unknown. Characters of the user code that cannot stand in
 // a file name ("/", "\", control characters, a leading ".") become "_".
 std::string UserReportFolder(const std::string& user);
+// The same below another report root ("<root>/<user>/"); "" for an empty root.
+std::string ReportFolderOfUser(const std::string& reportRoot, const std::string& user);
 
 // The file name of one output: "<PROGRAM>_<stem>.<kind>" (program in upper case; the stem's
 // unsafe characters as in UserReportFolder).

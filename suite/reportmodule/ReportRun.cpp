@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/net/VariantCodec.h"
+#include "src/runtime/ReportFolder.h"
 #include "src/runtime/VelmarINI.h"
 #include "suite/appserver/AppServerConfig.h"
 #include "suite/reportlayout/ReportLayout.h"
@@ -115,6 +116,8 @@ std::string FileNamePart(const std::string& text) {
     return part;
 }
 
+// The files of a direct query in the user's report folder, the PDF first; the report form
+// opens the newest one it finds there (src/runtime/ReportFolder.h).
 std::vector<std::string> WriteToReportFolder(const std::string& folder, const std::string& program,
                                              const std::string& name,
                                              const std::vector<TReportOutput>& outputs) {
@@ -123,27 +126,19 @@ std::vector<std::string> WriteToReportFolder(const std::string& folder, const st
     std::filesystem::create_directories(folder, failed);
     if (failed) throw EReportError("无法建立报表目录: " + folder);
     std::vector<std::string> files;
-    for (const char* kind : {"pdf", "html"}) {  // the PDF is opened first when there is one
+    for (const char* kind : {kReportPdfKind, kReportHtmlKind}) {
         for (const auto& output : outputs) {
             if (output.kind != kind) continue;
             const auto path =
-                (std::filesystem::path(folder) / (program + "_" + name + "." + kind)).string();
+                (std::filesystem::path(folder) / ReportOutputName(program, name, kind)).string();
             WriteFile(path, output.bytes);
             files.push_back(path);
         }
     }
-    std::string list;
-    for (const auto& file : files)
-        list += file + "\n";
-    WriteFile(LastRunListName(folder, program), list);
     return files;
 }
 
 }  // namespace
-
-std::string LastRunListName(const std::string& reportFolder, const std::string& program) {
-    return (std::filesystem::path(reportFolder) / (program + ".last")).string();
-}
 
 TReportEnvironment EnvironmentFromConfiguration() {
     TReportEnvironment environment;
@@ -203,7 +198,7 @@ TRunOutcome RunReport(const std::string& program, const TReportRequest& request,
     if (job && !outcome.outputs.empty()) store->PutOutputs(outcome.outputs);
     if (request.serverRunMode == 1)
         outcome.files = WriteToReportFolder(
-            environment.reportFolder, program,
+            ReportFolderOfUser(environment.reportFolder, request.user), program,
             request.job.empty() ? clock.stamp : FileNamePart(request.job), outcome.outputs);
     if (!outcome.messages.empty() && outcome.messages.back() == '\n') outcome.messages.pop_back();
     return outcome;

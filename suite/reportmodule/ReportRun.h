@@ -2,13 +2,10 @@
 // the company database, the layout of the program's variant, and the outputs the job asks for
 // (GenKinds: 1 PDF, 2 HTML, 4 direct print; a web report always gives HTML). A run with the
 // number of a stored job stores its outputs in the application server's storage under the job
-// and sub-job; a direct query also writes them to the user's report folder:
+// and sub-job; a direct query also writes them to the user's report folder, where the report
+// form opens the newest PDF (else HTML page) once the module has returned:
 //
-//     <report folder>/<PROGRAM>_<job number or yyyymmddhhnnsszzz>.pdf / .html
-//     <report folder>/<PROGRAM>.last   the files just written, one a line, the one to open
-//                                      first (the PDF, else the HTML)
-//
-// The ".last" file is how the client learns which file to open once the module has returned.
+//     <report root>/<user>/<PROGRAM>_<job number or yyyymmddhhnnsszzz>.pdf / .html
 #pragma once
 
 #include <string>
@@ -24,7 +21,7 @@ struct TReportEnvironment {
     std::string companyDatabase;           // the company database file
     std::string storeDatabase;             // the application server's storage
     std::vector<std::string> workFolders;  // searched for layout files, in order
-    std::string reportFolder;              // the user's report folder (direct queries)
+    std::string reportFolder;              // the root of the users' report folders
     bool allowPrinting = true;             // false: kind 4 is reported, never sent
 };
 
@@ -48,8 +45,5 @@ struct TRunOutcome {
 // outcome's messages.
 TRunOutcome RunReport(const std::string& program, const TReportRequest& request,
                       const TReportEnvironment& environment);
-
-// The name of the report folder's list of the last run's files.
-std::string LastRunListName(const std::string& reportFolder, const std::string& program);
 
 }  // namespace kv

@@ -162,8 +162,6 @@ TEST_F(KeysRunTest, CtrlAltVShowsTheLibraryFilesPropertiesCtrlAltShiftVDoesNot) 
 TEST_F(KeysRunTest, CommandsThatRunNothingCheckTheNamesOrAreRefused) {
     const std::string script =
         R"({"steps": [)" + Command(0, "edPrintDate") + "," +
-        R"({"do": "answer_box", "button": "OK"},)" + Command(3, "edPrintDate") + "," +
-        R"({"do": "answer_box", "button": "OK"},)" + Command(4, "edPrintDate") + "," +
         R"({"do": "answer_box", "button": "OK"},)" + Command(0, "edNowhere") + "," +
         R"({"do": "answer_box", "button": "OK"},)" + Command(1, "edNowhere") + "," +
         R"({"do": "answer_box", "button": "OK"},)" + Command(2, "edNowhere") + "," +
@@ -177,26 +175,42 @@ TEST_F(KeysRunTest, CommandsThatRunNothingCheckTheNamesOrAreRefused) {
     ]})";
     const THostRun run = Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(CommandResults(run), std::vector<int>(12, 0)) << "every command returned";
-    // Modes 3 and 4 are the report level's own runs (the designer, the direct query), which
-    // report their failure; the unknown names are refused with a warning before anything runs.
+    EXPECT_EQ(CommandResults(run), std::vector<int>(10, 0)) << "every command returned";
+    // The unknown names are refused with a warning before anything runs.
     const std::vector<std::string> texts = BoxTexts(run);
-    ASSERT_EQ(texts.size(), 6u) << run.output;
-    const auto boxes = run.Events("box");
-    for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(texts[i].rfind("产生报表失败", 0), 0u) << texts[i];
-        EXPECT_EQ(boxes[i]["kind"], "mtError");
-    }
-    EXPECT_EQ(std::vector<std::string>(texts.begin() + 2, texts.end()),
-              std::vector<std::string>(4, kNamesNoComponent));
-    for (std::size_t i = 2; i < boxes.size(); ++i) {
-        EXPECT_EQ(boxes[i]["kind"], "mtWarning");
-        EXPECT_EQ(boxes[i]["buttons"], TJson::array({"OK"}));
+    ASSERT_EQ(texts.size(), 4u) << run.output;
+    EXPECT_EQ(texts, std::vector<std::string>(4, kNamesNoComponent));
+    for (const auto& box : run.Events("box")) {
+        EXPECT_EQ(box["kind"], "mtWarning");
+        EXPECT_EQ(box["buttons"], TJson::array({"OK"}));
     }
     EXPECT_EQ(Requests(run), 0u) << "no submission ran";
     const auto result = run.Events("result");
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result[0]["resultCode"], 2) << "the form stayed open until Esc";
+}
+
+// Modes 3 and 4 are the report level's own runs: the designer through the queue manager, the
+// direct query with its report file opened; either way the form closes afterwards.
+TEST_F(KeysRunTest, ModeThreeOpensTheDesignerModeFourTheQueriedReportThenTheFormCloses) {
+    const THostRun design = Run(R"({"steps": [)" + Command(3, "edPrintDate") + "]}");
+    ASSERT_EQ(design.exitCode, 0) << design.output;
+    const auto asked = design.Events("queueManager");
+    ASSERT_EQ(asked.size(), 1u) << design.output;
+    EXPECT_EQ(asked[0]["call"], "OpenReport");
+    EXPECT_EQ(asked[0]["answer"], 0);
+    EXPECT_TRUE(design.Events("box").empty()) << design.output;
+    ASSERT_EQ(design.Events("result").size(), 1u);
+    EXPECT_TRUE(design.Events("result")[0]["formFreed"].get<bool>());
+
+    const THostRun query = Run(R"({"steps": [)" + Command(4, "edPrintDate") + "]}");
+    ASSERT_EQ(query.exitCode, 0) << query.output;
+    const auto opened = query.Events("launch");
+    ASSERT_EQ(opened.size(), 1u) << query.output;
+    EXPECT_EQ(opened[0]["kind"], "open");
+    EXPECT_TRUE(opened[0]["target"].get<std::string>().ends_with(".pdf"));
+    EXPECT_TRUE(query.Events("box").empty()) << query.output;
+    EXPECT_TRUE(query.Events("result")[0]["formFreed"].get<bool>());
 }
 
 TEST_F(KeysRunTest, ModeOneSubmitsAndShowsTheResultModeTwoOnlyRecordsIt) {

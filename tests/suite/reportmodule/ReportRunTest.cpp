@@ -116,7 +116,7 @@ TEST_F(ReportRunTest, FooterAndSignOffCloseTheReport) {
     EXPECT_LT(html.find("合计"), html.find("制表:"));
 }
 
-TEST_F(ReportRunTest, ADirectQueryWritesItsFilesAndNamesThemInTheLastList) {
+TEST_F(ReportRunTest, ADirectQueryWritesItsFilesIntoTheUsersReportFolder) {
     controller_.Run(CallArray(TValues().Array()));
     std::string error;
     controller_.GetErrorText(error);
@@ -124,9 +124,8 @@ TEST_F(ReportRunTest, ADirectQueryWritesItsFilesAndNamesThemInTheLastList) {
     const auto& files = controller_.LastOutcome().files;
     ASSERT_EQ(files.size(), 1u);  // without a stored job: the report file only
     EXPECT_TRUE(files[0].ends_with(".pdf"));
-    EXPECT_TRUE(files[0].starts_with(env_.reportFolder + "KPQX07_"));
+    EXPECT_TRUE(files[0].starts_with(env_.reportFolder + "796/KPQX07_")) << files[0];
     EXPECT_EQ(ReadFile(files[0]).substr(0, 5), "%PDF-");
-    EXPECT_EQ(ReadFile(LastRunListName(env_.reportFolder, "KPQX07")), files[0] + "\n");
 }
 
 TEST_F(ReportRunTest, AJobRunStoresTheOutputsItsJobAsksFor) {
@@ -162,7 +161,7 @@ TEST_F(ReportRunTest, UnknownJobNumbersStoreNothingAndNameNoFileOutsideTheFolder
     EXPECT_TRUE(store.ListOutputs("../../escape/ERROR").empty());
     ASSERT_EQ(controller_.LastOutcome().files.size(), 1u);
     EXPECT_EQ(controller_.LastOutcome().files[0],
-              env_.reportFolder + "KPQX07_______escape_ERROR.pdf");
+              env_.reportFolder + "796/KPQX07_______escape_ERROR.pdf");
     EXPECT_EQ(controller_.LastOutcome().rows, 0u);
     // An empty listing still makes a page that says so.
     const auto html = RunHtml(nothing);

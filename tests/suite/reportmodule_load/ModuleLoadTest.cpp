@@ -2,9 +2,11 @@
 // the module's own libraries: one export, a controller per call, a run that finds the
 // installation through its configuration, loaded, run and unloaded again and again.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/core/Modules.h"
+#include "src/runtime/ReportFolder.h"
 #include "src/runtime/SvrController.h"
 #include "tests/suite/reportmodule/ReportFixture.h"
 
@@ -61,12 +63,12 @@ TEST_F(ModuleLoadTest, TheModuleRunsFromItsConfigurationAndUnloads) {
         controller->Free();
         FreeLibrary(module);
     }
-    // The direct query's files went to the report folder under the client's root.
-    std::ifstream last(dir_.File("Report/KPQX07.last"));
-    std::string first;
-    std::getline(last, first);
-    EXPECT_TRUE(first.starts_with(dir_.File("Report/KPQX07_"))) << first;
-    EXPECT_TRUE(first.ends_with(".pdf"));
+    // The direct query's files went to the user's report folder under the client's root,
+    // where the report form looks for them.
+    const std::string written = FindReportOutput(dir_.File("Report/796/"), "KPQX07",
+                                                 std::filesystem::file_time_type::min());
+    EXPECT_TRUE(written.starts_with(dir_.File("Report/796/KPQX07_"))) << written;
+    EXPECT_TRUE(written.ends_with(".pdf"));
 }
 
 }  // namespace
