@@ -44,8 +44,7 @@ Variant CountedArray(const std::vector<std::string>& items) {
 TdmReportCounter::TdmReportCounter(const TAppServerOptions& options,
                                    std::optional<TSessionBinding> binding)
     : options_(options),
-      store_(
-          std::make_unique<TAppStore>(options.databasePath, options.fullSync, options.codePage)),
+      store_(std::make_unique<TAppStore>(options.databasePath, options.fullSync, options.codePage)),
       binding_(std::move(binding)) {
     RegisterMembers();
     RegisterSchemeMembers();

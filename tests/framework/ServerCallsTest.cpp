@@ -322,9 +322,9 @@ TEST_F(ServerCallsTest, OtherAddressReachesTheDaemon) {
     // The session acts for the form's user: a call naming another user is refused.
     EXPECT_EQ(form->MainMidas->UserName(), "u01");
     const auto power = [&](const char* user) {
-        return OleCall(form->AppServer, "GetPower",
-                       {VarArrayOf({Variant("DAZudo60"), Variant(user), Variant("KPQX07"),
-                                    Variant("")})});
+        return OleCall(
+            form->AppServer, "GetPower",
+            {VarArrayOf({Variant("DAZudo60"), Variant(user), Variant("KPQX07"), Variant("")})});
     };
     EXPECT_ANY_THROW(power("u02"));  // first, so that it cannot choose the session's user
     EXPECT_NO_THROW(power("u01"));
