@@ -3,40 +3,55 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/core/Exceptions.h"
 #include "platform/net/VariantCodec.h"
 #include "suite/appserver/AppStore.h"
 #include "suite/appserver/SqliteDb.h"
-#include "suite/designer/PreviewQuery.h"
+#include "suite/reportlayout/ReportLayout.h"
+#include "suite/reportmodule/RepairOrderQuery.h"
+#include "suite/reportmodule/ReportDocument.h"
+#include "suite/reportmodule/ReportRequest.h"
 
 namespace kv {
 
 namespace {
 
+constexpr const char kProgram[] = "KPQX07";
+
 // Element 2 of the stored job array: the condition values.
 Variant JobValues(const std::string& database, const std::string& job) {
     TAppStore store(database, false);
     const auto stored = store.FindJob(job);
-    if (!stored) throw EJobConditions("job " + job + " is not in the database");
+    if (!stored) throw EReportError("job " + job + " is not in the database");
     const Variant array = DecodeVariant(stored->record.encodedArray);
     if (!array.IsArray() || array.DimCount() != 1 || array.LowBound(1) > 2 ||
         array.HighBound(1) < 2)
-        throw EJobConditions("job " + job + " has no condition values");
+        throw EReportError("job " + job + " has no condition values");
     return array[2].Deref();
 }
 
-std::vector<std::vector<std::string>> Run(const std::string& database, const TPreviewQuery& query) {
+// The grouping of the built-in layout the chosen sort prints with (A by repair department,
+// B by customer), so that the preview comes in the order the report lists.
+std::string SortField(const TReportConditions& conditions) {
+    const auto layout = BuiltInLayout(kProgram, conditions.sortOrder == 2 ? "B" : "A");
+    return layout ? layout->grouping.field : std::string();
+}
+
+std::vector<std::vector<std::string>> SelectRows(const std::string& database,
+                                                 const TReportConditions& conditions,
+                                                 const std::string& sortField,
+                                                 std::size_t maxRows) {
     TSqliteDb db(database, false);
-    TSqliteStatement select(db, query.sql);
-    for (std::size_t i = 0; i < query.params.size(); ++i)
-        select.Bind(static_cast<int>(i + 1), query.params[i]);
-    const int columns = static_cast<int>(PreviewFields().size());
+    const auto orders =
+        SelectRepairOrders(db, BuildRepairOrderQuery(conditions, sortField, maxRows));
+    const auto& fields = ReportFields(kProgram);
     std::vector<std::vector<std::string>> rows;
-    while (select.Step()) {
+    rows.reserve(orders.size());
+    for (const auto& order : orders) {
         auto& row = rows.emplace_back();
-        row.reserve(PreviewFields().size());
-        for (int c = 0; c < columns; ++c)
-            row.push_back(select.ColumnText(c));
+        row.reserve(fields.size());
+        // Date form 0 keeps dates as stored, as the layout's columns name them.
+        for (const auto& field : fields)
+            row.push_back(RepairOrderFieldText(order, field.field, 0, ""));
     }
     return rows;
 }
@@ -46,7 +61,8 @@ std::vector<std::vector<std::string>> Run(const std::string& database, const TPr
 TPreviewRows LoadPreviewRows(const std::string& database, const std::string& job,
                              std::size_t maxRows) {
     TPreviewRows preview;
-    preview.fields = PreviewFields();
+    for (const auto& field : ReportFields(kProgram))
+        preview.fields.push_back(field.field);
     std::error_code ec;
     if (database.empty() || !std::filesystem::is_regular_file(database, ec)) {
         preview.error = "company database not found: " + database;
@@ -55,10 +71,11 @@ TPreviewRows LoadPreviewRows(const std::string& database, const std::string& job
     try {
         // One row more than shown tells whether the preview is cut.
         const std::size_t limit = maxRows == 0 ? 0 : maxRows + 1;
-        const TPreviewQuery query = job.empty()
-                                        ? FirstRowsQuery(limit)
-                                        : BuildPreviewQuery(JobValues(database, job), limit);
-        preview.rows = Run(database, query);
+        // Without a job, every repair order: the conditions' defaults restrict nothing.
+        const TReportConditions conditions =
+            job.empty() ? TReportConditions{} : ReadValueArray(JobValues(database, job));
+        preview.rows =
+            SelectRows(database, conditions, job.empty() ? "" : SortField(conditions), limit);
         if (maxRows != 0 && preview.rows.size() > maxRows) {
             preview.rows.resize(maxRows);
             preview.truncated = true;

@@ -10,7 +10,7 @@
 namespace kv {
 
 struct TPreviewRows {
-    std::vector<std::string> fields;             // PreviewFields()
+    std::vector<std::string> fields;             // ReportFields("KPQX07"), in order
     std::vector<std::vector<std::string>> rows;  // one text per field
     bool truncated = false;                      // more rows matched than were read
     std::string error;                           // why no rows could be read, else ""

@@ -45,11 +45,15 @@ public:
         auto& last = clauses_.back();
         last.replace(last.rfind('?'), 1, "?" + std::to_string(query_.params.size()));
     }
-    TRepairOrderQuery Finish(const std::string& orderBy) {
+    TRepairOrderQuery Finish(const std::string& orderBy, std::size_t maxRows) {
         query_.sql = kSelect;
         for (std::size_t i = 0; i < clauses_.size(); ++i)
             query_.sql += (i == 0 ? " WHERE " : " AND ") + clauses_[i];
         query_.sql += " ORDER BY " + orderBy;
+        if (maxRows != 0) {
+            query_.params.push_back(std::to_string(maxRows));
+            query_.sql += " LIMIT CAST(?" + std::to_string(query_.params.size()) + " AS INTEGER)";
+        }
         return std::move(query_);
     }
 
@@ -69,7 +73,8 @@ std::string RepairOrderKey(const std::string& type, const std::string& number) {
     return key;
 }
 
-TRepairOrderQuery BuildRepairOrderQuery(const TReportConditions& c, const std::string& groupField) {
+TRepairOrderQuery BuildRepairOrderQuery(const TReportConditions& c, const std::string& groupField,
+                                        std::size_t maxRows) {
     TQueryBuilder builder;
     builder.Key("o.TC005", c.departments);
     builder.Key("o.TC006", c.stations);
@@ -85,7 +90,7 @@ TRepairOrderQuery BuildRepairOrderQuery(const TReportConditions& c, const std::s
     std::string orderBy;
     for (const auto& [field, column] : kGroupColumns)
         if (groupField == field) orderBy = std::string(column) + ", ";
-    return builder.Finish(orderBy + "o.TC003, o.TC001, o.TC002");
+    return builder.Finish(orderBy + "o.TC003, o.TC001, o.TC002", maxRows);
 }
 
 std::vector<TRepairOrder> SelectRepairOrders(TSqliteDb& db, const TRepairOrderQuery& query) {

@@ -3,6 +3,7 @@
 // parameter (a list travels as one JSON array parameter). No text of a job ever becomes SQL.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,10 @@ struct TRepairOrderQuery {
 };
 
 // The query for the conditions, its rows ordered by the group field (a field of the report
-// layout; unknown or empty: no grouping), then document date, type and number.
+// layout; unknown or empty: no grouping), then document date, type and number. At most
+// `maxRows` rows (0: all), for readers that show only the first ones.
 TRepairOrderQuery BuildRepairOrderQuery(const TReportConditions& conditions,
-                                        const std::string& groupField);
+                                        const std::string& groupField, std::size_t maxRows = 0);
 
 // Runs the query; raises EReportError when the company database lacks the tables.
 std::vector<TRepairOrder> SelectRepairOrders(TSqliteDb& db, const TRepairOrderQuery& query);

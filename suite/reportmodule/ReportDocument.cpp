@@ -24,29 +24,6 @@ std::string Amount(double value) {
     return text;
 }
 
-// The display text of one field of a row.
-std::string FieldText(const TRepairOrder& o, const std::string& field, int form,
-                      const std::string& separator) {
-    if (field == "order_no") return o.type + "-" + o.number;
-    if (field == "doc_date") return FormatYmd(o.date, form, separator);
-    if (field == "department") return o.department;
-    if (field == "department_name") return o.departmentName;
-    if (field == "station") return o.station;
-    if (field == "station_name") return o.stationName;
-    if (field == "repairer") return o.repairer;
-    if (field == "repairer_name") return o.repairerName;
-    if (field == "customer") return o.customer;
-    if (field == "customer_name") return o.customerName;
-    if (field == "approval") return ApprovalText(o.approval);
-    if (field == "state") return StateText(o.state);
-    if (field == "product") return o.product;
-    if (field == "serial") return o.serial;
-    if (field == "fault") return o.fault;
-    if (field == "amount") return Amount(o.amount);
-    if (field == "finished") return FormatYmd(o.finished, form, separator);
-    return {};
-}
-
 // The label of the row's group: the field's title, its value and, for codes, the name.
 std::string GroupLabel(const TRepairOrder& o, const TReportLayout& layout, int form,
                        const std::string& separator) {
@@ -54,7 +31,7 @@ std::string GroupLabel(const TRepairOrder& o, const TReportLayout& layout, int f
     std::string title;
     for (const auto& f : ReportFields(layout.program))
         if (f.field == field) title = f.title;
-    std::string value = FieldText(o, field, form, separator);
+    std::string value = RepairOrderFieldText(o, field, form, separator);
     if (field == "department") value += " " + o.departmentName;
     if (field == "station") value += " " + o.stationName;
     if (field == "repairer") value += " " + o.repairerName;
@@ -85,6 +62,28 @@ std::string FormatYmd(const std::string& ymd, int form, const std::string& separ
         default:
             return ymd;
     }
+}
+
+std::string RepairOrderFieldText(const TRepairOrder& o, const std::string& field, int form,
+                                 const std::string& separator) {
+    if (field == "order_no") return o.type + "-" + o.number;
+    if (field == "doc_date") return FormatYmd(o.date, form, separator);
+    if (field == "department") return o.department;
+    if (field == "department_name") return o.departmentName;
+    if (field == "station") return o.station;
+    if (field == "station_name") return o.stationName;
+    if (field == "repairer") return o.repairer;
+    if (field == "repairer_name") return o.repairerName;
+    if (field == "customer") return o.customer;
+    if (field == "customer_name") return o.customerName;
+    if (field == "approval") return ApprovalText(o.approval);
+    if (field == "state") return StateText(o.state);
+    if (field == "product") return o.product;
+    if (field == "serial") return o.serial;
+    if (field == "fault") return o.fault;
+    if (field == "amount") return Amount(o.amount);
+    if (field == "finished") return FormatYmd(o.finished, form, separator);
+    return {};
 }
 
 std::string GroupCountText(std::size_t count) {
@@ -127,7 +126,8 @@ TReportDocument BuildReportDocument(const std::vector<TRepairOrder>& rows,
         auto& cells = doc.groups.back().rows.emplace_back();
         cells.reserve(shown.size());
         for (const auto& column : shown)
-            cells.push_back(FieldText(o, column.field, c.dateForm, header.dateSeparator));
+            cells.push_back(
+                RepairOrderFieldText(o, column.field, c.dateForm, header.dateSeparator));
     }
     doc.rowCount = rows.size();
     return doc;

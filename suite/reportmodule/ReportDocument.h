@@ -48,6 +48,11 @@ struct TReportHeader {
 // China years of at least two and three digits) with the separator; other texts unchanged.
 std::string FormatYmd(const std::string& ymd, int dateForm, const std::string& separator);
 
+// The display text of one field (of ReportFields) of a row; dates in the date form, or as
+// stored (ymd) for a form outside 1..5. "" for a field the listing does not have.
+std::string RepairOrderFieldText(const TRepairOrder& order, const std::string& field, int dateForm,
+                                 const std::string& separator);
+
 // The count line closing a group, and the grand total line.
 std::string GroupCountText(std::size_t count);
 std::string TotalCountText(std::size_t count);

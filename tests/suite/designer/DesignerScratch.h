@@ -30,14 +30,25 @@ inline Variant Pair(int choice, const std::string& text) {
     return VarArrayOf({Variant(choice), Variant(text)});
 }
 
-// The values of a job that selects every repair order, sorted by department.
+// A sign-off or footer block that prints nothing.
+inline Variant EmptyBlock(const std::string& caption) {
+    return VarArrayOf(
+        {Variant(caption), Variant(false), Variant(""), Variant(""), Variant(""), Variant("")});
+}
+
+// The thirteen values of a job (1..13, as the report form fills them) that selects every
+// repair order, sorted by department.
 inline Variant AllOrders() {
-    Variant values = VarArrayCreate({0, 9});
+    Variant values = VarArrayCreate({1, 13});
     for (int i : {1, 2, 3, 4, 6, 7})
         values[i] = Range("", "");
     values[5] = Pair(1, "维修部门");
     values[8] = Pair(4, "全部");
     values[9] = Pair(9, "全部");
+    values[10] = EmptyBlock("每页打印签核");
+    values[11] = EmptyBlock("每页打印页脚");
+    values[12] = Pair(1, "日期类型");
+    values[13] = Variant("");
     return values;
 }
 

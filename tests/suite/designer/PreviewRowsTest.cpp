@@ -5,17 +5,19 @@
 #include <algorithm>
 #include <functional>
 
-#include "suite/designer/PreviewQuery.h"
 #include "suite/designer/PreviewRows.h"
+#include "suite/reportlayout/ReportLayout.h"
 #include "tests/suite/designer/DesignerScratch.h"
 
 namespace kv::test {
 namespace {
 
 std::size_t FieldIndex(const std::string& field) {
-    const auto& fields = PreviewFields();
-    return static_cast<std::size_t>(std::find(fields.begin(), fields.end(), field) -
-                                    fields.begin());
+    const auto& fields = ReportFields("KPQX07");
+    return static_cast<std::size_t>(
+        std::find_if(fields.begin(), fields.end(),
+                     [&](const TReportField& f) { return f.field == field; }) -
+        fields.begin());
 }
 
 class PreviewRowsTest : public ::testing::Test {
@@ -98,21 +100,22 @@ TEST_F(PreviewRowsTest, HostileTextsSelectExactlyWhatTheySay) {
 }
 
 TEST_F(PreviewRowsTest, ValuesOfTheWrongShapeAreReportedByCondition) {
+    // The report's reader names each condition by its caption.
     const std::pair<std::function<void(Variant&)>, const char*> cases[] = {
-        {[](Variant& v) { v[1] = Variant("RD01"); }, "condition 1"},
+        {[](Variant& v) { v[1] = Variant("RD01"); }, "维修部门应为区间或列表数组"},
         {[](Variant& v) {
              v[2] = VarArrayOf({Variant("\x07"), Variant("a")});
          },
-         "condition 2"},
-        {[](Variant& v) { v[5] = Pair(7, "x"); }, "condition 5"},
-        {[](Variant& v) { v[7] = VarArrayOf({Variant("\x04")}); }, "condition 7"},
-        {[](Variant& v) { v[8] = Pair(0, "?"); }, "condition 8"},
-        {[](Variant& v) { v[9] = VarArrayOf({Variant("many")}); }, "condition 9"},
+         "维修站别的标记不正确"},
+        {[](Variant& v) { v[5] = Pair(7, "x"); }, "排序的代码不正确: 7"},
+        {[](Variant& v) { v[7] = VarArrayOf({Variant("\x04")}); }, "单据日期应为区间数组"},
+        {[](Variant& v) { v[8] = Pair(0, "?"); }, "审核状态的代码不正确: 0"},
+        {[](Variant& v) { v[9] = VarArrayOf({Variant("many")}); }, "状态码的代码不是整数"},
         {[](Variant& v) {
              v = VarArrayCreate({0, 4});
          },
-         "condition"},
-        {[](Variant& v) { v = Variant("not an array"); }, "not an array"},
+         "条件值数组应有 13 个元素, 收到 5 个"},
+        {[](Variant& v) { v = Variant("not an array"); }, "条件值应为一维数组"},
     };
     for (const auto& [change, expected] : cases) {
         SCOPED_TRACE(expected);

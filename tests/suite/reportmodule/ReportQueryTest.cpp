@@ -136,6 +136,32 @@ TEST_F(ReportQueryTest, OrderNumberListsMatchTheTypeAndNumberWithoutTheDash) {
     EXPECT_EQ(RepairOrderKey("RM01", "20240101001  "), "RM0120240101001");
 }
 
+// A limit keeps the first rows of the same selection, after the conditions' own parameters.
+TEST_F(ReportQueryTest, ALimitKeepsTheFirstRowsOfTheSameSelection) {
+    TValues values;
+    values.departments = List({"RD02", "RD05"});
+    values.approval = 2;
+    const auto conditions = ReadValueArray(values.Array());
+    TSqliteDb db(path_, false);
+    const auto all = SelectRepairOrders(db, BuildRepairOrderQuery(conditions, "customer"));
+    ASSERT_GT(all.size(), 3u);
+    auto keys = [](const std::vector<TRepairOrder>& orders) {
+        std::vector<std::string> result;
+        for (const auto& o : orders)
+            result.push_back(o.type + "-" + o.number);
+        return result;
+    };
+    for (const std::size_t limit : {std::size_t{1}, std::size_t{3}, all.size() + 5}) {
+        SCOPED_TRACE(limit);
+        const auto first =
+            SelectRepairOrders(db, BuildRepairOrderQuery(conditions, "customer", limit));
+        const auto expected = keys(all);
+        EXPECT_EQ(keys(first), std::vector<std::string>(
+                                   expected.begin(), expected.begin() + static_cast<long>(std::min(
+                                                                            limit, all.size()))));
+    }
+}
+
 TEST_F(ReportQueryTest, HostileTextsSelectExactlyWhatTheySay) {
     const std::vector<std::string> hostile = {"O'Brien",      "50%",        "a\\b",
                                               "x' OR '1'='1", "\"; DROP--", "_"};
