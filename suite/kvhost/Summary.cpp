@@ -86,6 +86,10 @@ void WriteLine(const TJson& line, std::ostream& out) {
             << "\n";
         if (line.value("call", "") == "Request" && line.contains("args") && !line["args"].empty())
             WriteJob(line["args"][0], out);
+    } else if (event == "launch") {
+        // Under a script nothing is opened; the summary says what a user would have seen.
+        out << "  " << (line.value("kind", "") == "open" ? "would open " : "would start ")
+            << Short(line["target"]) << "\n";
     } else if (event == "error") {
         out << "  error" << (line.contains("step") ? " in step " + line["step"].dump() : "") << ": "
             << Short(line["message"]) << "\n";
