@@ -84,10 +84,12 @@ int SchemaVersion(TSqliteDb& db, const std::string& component) {
 
 void ApplyMigrations(TSqliteDb& db, const std::string& component,
                      std::span<const char* const> steps) {
-    db.ExecScript(kVersionTable);
     const auto known = static_cast<int>(steps.size());
     for (;;) {
+        // The version table is made inside the write transaction: made outside it, two
+        // connections opening a new file at once could each read, then one fail to write.
         TSqliteTransaction transaction(db);
+        db.ExecScript(kVersionTable);
         const int version = SchemaVersion(db, component);
         if (version > known)
             throw EDatabaseError("The database \"" + db.Path() + "\" holds version " +

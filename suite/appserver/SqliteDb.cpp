@@ -46,7 +46,11 @@ TSqliteDb::TSqliteDb(const std::string& path, bool fullSync)
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
     try {
-        ExecScript("PRAGMA journal_mode=WAL;");
+        {
+            // Turning a new file to WAL takes its write lock; this process's writers wait here.
+            std::lock_guard writers(*writeLock_);
+            ExecScript("PRAGMA journal_mode=WAL;");
+        }
         ExecScript(fullSync ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;");
         ExecScript("PRAGMA foreign_keys=ON;");
     } catch (...) {

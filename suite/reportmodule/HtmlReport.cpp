@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/core/HtmlText.h"
+
 namespace kv {
 
 namespace {
@@ -17,7 +19,7 @@ constexpr const char* kStyle =
 
 void Tag(std::string& out, const char* open, const std::string& text, const char* close) {
     out += open;
-    AppendEscaped(out, text);
+    AppendHtmlEscaped(out, text);
     out += close;
 }
 
@@ -32,30 +34,6 @@ void Block(std::string& out, const TPageBlock& block, const char* cssClass) {
 }
 
 }  // namespace
-
-void AppendEscaped(std::string& out, const std::string& text) {
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
 
 std::string RenderHtml(const TReportDocument& doc) {
     std::string out;

@@ -10,7 +10,4 @@ namespace kv {
 
 std::string RenderHtml(const TReportDocument& document);
 
-// The text with &, <, >, " and ' written as entities.
-void AppendEscaped(std::string& out, const std::string& text);
-
 }  // namespace kv

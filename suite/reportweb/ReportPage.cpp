@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/HtmlText.h"
 #include "platform/core/SysUtils.h"
 
 namespace kv {
@@ -86,33 +87,6 @@ std::string Caption(std::string_view label, std::string_view value) {
 }
 
 }  // namespace
-
-std::string HtmlEscape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 std::string ReportPage(const TReportQuery& query, std::string_view storedHtml, double created) {
     const TSiteTexts& texts = SiteTexts(query.culture);

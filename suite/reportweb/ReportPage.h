@@ -6,13 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/HtmlText.h"
 #include "suite/reportweb/ReportCulture.h"
 #include "suite/reportweb/ReportQuery.h"
 
 namespace kv {
-
-// Text made safe for HTML content and attribute values.
-std::string HtmlEscape(std::string_view text);
 
 // The report page. The stored page's title and style sheets move into the site's head and its
 // body follows the site's heading; a stored fragment without a body is taken whole.
