@@ -5,29 +5,12 @@
 
 #include <CLI/CLI.hpp>
 #include <atomic>
-#include <csignal>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
+#include "platform/core/ServiceProcess.h"
 #include "suite/appserver/AppServerDaemon.h"
 
 namespace {
-
-std::atomic<bool> stopRequested{false};
-
-extern "C" void RequestStop(int) {
-    stopRequested = true;
-}
-
-void InstallSignals() {
-    struct sigaction action {};
-    action.sa_handler = RequestStop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-}
 
 // Every connection takes a descriptor: allow as many as the system lets this process have.
 void RaiseDescriptorLimit() {
@@ -35,13 +18,6 @@ void RaiseDescriptorLimit() {
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
-}
-
-// Writes the port through a temporary file and a rename, so a reader never sees half of it.
-void WritePortFile(const std::string& fileName, int port) {
-    const std::string temporary = fileName + ".tmp";
-    std::ofstream(temporary) << port << "\n";
-    std::filesystem::rename(temporary, fileName);
 }
 
 }  // namespace
@@ -69,10 +45,10 @@ int main(int argc, char** argv) {
         if (!database.empty()) config.database = database;
         if (!logFile.empty()) config.logFile = logFile;
         if (fullSync) config.fullSync = true;
-        InstallSignals();
+        const std::atomic<bool>& stopRequested = kv::InstallStopSignals();
         RaiseDescriptorLimit();
         kv::TAppServerDaemon daemon(config);
-        if (!portFile.empty()) WritePortFile(portFile, daemon.Port());
+        if (!portFile.empty()) kv::WritePortFile(portFile, daemon.Port());
         daemon.Run(stopRequested);
         return 0;
     } catch (const std::exception& error) {

@@ -3,39 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
+#include "platform/core/ServiceProcess.h"
 #include "suite/reportweb/ReportSite.h"
 
-namespace {
-
-std::atomic<bool> stopRequested{false};
-
-extern "C" void RequestStop(int) {
-    stopRequested = true;
-}
-
-void InstallSignals() {
-    struct sigaction action {};
-    action.sa_handler = RequestStop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-}
-
-// Writes the port through a temporary file and a rename, so a reader never sees half of it.
-void WritePortFile(const std::string& fileName, int port) {
-    const std::string temporary = fileName + ".tmp";
-    std::ofstream(temporary) << port << "\n";
-    std::filesystem::rename(temporary, fileName);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"kvreportweb: the report web site (/Server/ReportView.aspx)"};
@@ -57,11 +31,11 @@ int main(int argc, char** argv) {
         if (port >= 0) config.port = port;
         if (!database.empty()) config.database = database;
         if (!logFile.empty()) config.logFile = logFile;
-        InstallSignals();
+        std::atomic<bool>& stopRequested = kv::InstallStopSignals();
         kv::TReportSite site(config);
-        if (!portFile.empty()) WritePortFile(portFile, site.Port());
+        if (!portFile.empty()) kv::WritePortFile(portFile, site.Port());
         // The signal handler only sets the flag; stopping the server is no work for it.
-        std::thread watcher([&site] {
+        std::thread watcher([&site, &stopRequested] {
             while (!stopRequested)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             site.Stop();
