@@ -149,20 +149,8 @@ def orders():
         serial[kind] += 1
         day_numbers[(kind, date)] = day_numbers.get((kind, date), 0) + 1
         number = f"{date}{day_numbers[(kind, date)]:03d}"  # 11 characters
-        station = rng.choice([s for s in STATIONS if s in by_station])
-        repairer = rng.choice(by_station[station])
-        customer = rng.choice(customer_rows)[0]
-        model, sizes, faults = rng.choice(PRODUCTS)
-        state = rng.choices([0, 1, 2, 3], weights=[3, 1, 1, 6])[0]
-        approval = rng.choices(["Y", "N", "V"], weights=[7, 3, 1])[0]
-        finished = ""
-        if state == 3:
-            finished = f"2024{month:02d}{min(28, day + rng.randint(0, 6)):02d}"
-        amount = 0.0 if kind == "RM03" else round(rng.uniform(50, 1500), 2)
-        rows.append([kind, number, date, customer, departments[station], station, repairer,
-                     approval, state, model.format(rng.choice(sizes)),
-                     f"SN{rng.randint(10**9, 10**10 - 1)}", rng.choice(faults),
-                     f"{amount:.2f}", finished])
+        rows.append(order_row(kind, number, date, f"2024{month:02d}", day, departments,
+                              by_station))
     rows.sort(key=lambda r: (r[0], r[1]))
     return rows
 
