@@ -139,14 +139,12 @@ def orders():
     for r in repairer_rows:
         by_station.setdefault(r[2], []).append(r[0])
     rows = []
-    serial = {t: 0 for t in TYPES}
     day_numbers = {}
     for n in range(320):
         month = 1 + n * 6 // 320  # January to June 2024, in order
         day = rng.randint(1, 28)
         date = f"2024{month:02d}{day:02d}"
         kind = rng.choices(TYPES, weights=[6, 3, 2])[0]
-        serial[kind] += 1
         day_numbers[(kind, date)] = day_numbers.get((kind, date), 0) + 1
         number = f"{date}{day_numbers[(kind, date)]:03d}"  # 11 characters
         rows.append(order_row(kind, number, date, f"2024{month:02d}", day, departments,
