@@ -251,6 +251,8 @@ protected:
     // Sends JobArray (made wide) to the server's Request; its answer as text, "ERROR" when the
     // call raised.
     std::string SubmitJob();
+    // "E;000013;" with the server's error description (the reason it refused a job).
+    void ShowServerRefusal();
     // Entries 10 and 11 for a job at a set date and time; false after "E;000005;".
     bool FillGenerationTime(Variant& env);
     // The periodic extension of BuildJob (the period record and the dynamic fields).

@@ -132,19 +132,23 @@ void TfrmBaseOpt::btnOkClick(TObject* Sender) {
     JobArray = VarToWideCP(JobArray, kJobCodePage);
     const std::string result = SubmitJob();
     if (SameText(result, kRefused)) {
-        std::string reason;
-        try {
-            reason = VarToStr(OleCall(AppServer, "ErrorDescript"));
-        } catch (const std::exception& error) {
-            reason = error.what();
-        }
-        ShowMessageCode("E;000013;" + reason);
+        ShowServerRefusal();
         return;
     }
     ShowMessageCode((ShowResultMessage ? "I;000004;" : "I;-000004;") + result);
     ResultCode = 1;
     ResultValue = Variant(result);
     if (ExitAfterSubmit) Close();
+}
+
+void TfrmBaseOpt::ShowServerRefusal() {
+    std::string reason;
+    try {
+        reason = VarToStr(OleCall(AppServer, "ErrorDescript"));
+    } catch (const std::exception& error) {
+        reason = error.what();
+    }
+    ShowMessageCode("E;000013;" + reason);
 }
 
 }  // namespace kv

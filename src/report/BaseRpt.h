@@ -156,8 +156,6 @@ protected:
     // Runs the server module for the job number with the report's arguments; false after
     // the error box "sFailedReason" with the recorded messages (or when the form is gone).
     bool RunReportModule(const std::string& jobNumber);
-    // "E;000013;" with the server's error description.
-    void ShowServerRefusal();
     // UpdateStatus1: the end of the local run with the recorded messages; failures ignored.
     void ReportRunEnd(const std::string& jobNumber);
     // The queue manager opens the job in the report designer; false after its error box.

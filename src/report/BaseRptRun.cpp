@@ -62,16 +62,6 @@ std::string TfrmBaseRpt::RegisterLocalRun() {
     return number;
 }
 
-void TfrmBaseRpt::ShowServerRefusal() {
-    std::string reason;
-    try {
-        reason = VarToStr(OleCall(AppServer, "ErrorDescript"));
-    } catch (const std::exception& error) {
-        reason = error.what();
-    }
-    ShowMessageCode("E;000013;" + reason);
-}
-
 bool TfrmBaseRpt::RunReportModule(const std::string& jobNumber) {
     const std::weak_ptr<const bool> alive = LifeToken();
     const Variant values = JobArray.IsArray() ? JobArray[2] : Variant();
