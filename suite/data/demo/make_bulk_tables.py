@@ -85,6 +85,15 @@ PRODUCTS = [("BCD-{}W 对开门冰箱", [452, 508, 545, 630], ["不制冷", "冷
 TYPES = ["RM01", "RM02", "RM03"]  # walk-in repair, on-site repair, warranty repair
 
 
+def station_tables():
+    """Each station's department, and the repairers of each station."""
+    departments = {st: dep for st, (dep, _) in STATIONS.items()}
+    by_station = {}
+    for r in repairer_rows:
+        by_station.setdefault(r[2], []).append(r[0])
+    return departments, by_station
+
+
 def order_row(kind, number, date, month_text, day, departments, by_station):
     station = rng.choice([s for s in STATIONS if s in by_station])
     repairer = rng.choice(by_station[station])
@@ -105,10 +114,7 @@ def history_orders():
     """Orders of 2022 and 2023, every state and approval, from a generator of their own."""
     global rng
     kept, rng = rng, random.Random(20220101)
-    departments = {st: dep for st, (dep, _) in STATIONS.items()}
-    by_station = {}
-    for r in repairer_rows:
-        by_station.setdefault(r[2], []).append(r[0])
+    departments, by_station = station_tables()
     rows = []
     day_numbers = {}
     for n in range(360):
@@ -134,10 +140,7 @@ def write_sql(name, table, header, rows):
 
 
 def orders():
-    departments = {st: dep for st, (dep, _) in STATIONS.items()}
-    by_station = {}
-    for r in repairer_rows:
-        by_station.setdefault(r[2], []).append(r[0])
+    departments, by_station = station_tables()
     rows = []
     day_numbers = {}
     for n in range(320):
