@@ -88,9 +88,8 @@ std::string DateRuleRecordName(std::string_view text) {
     const std::size_t first = text.find(kDateRuleSeparator);
     if (first == std::string_view::npos) return "";
     const std::size_t second = text.find(kDateRuleSeparator, first + 1);
-    return std::string(text.substr(first + 1, second == std::string_view::npos
-                                                  ? std::string_view::npos
-                                                  : second - first - 1));
+    return std::string(text.substr(
+        first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
 }
 
 int FindDateRuleRecord(const TStrings& list, const std::string& name) {

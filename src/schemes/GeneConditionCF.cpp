@@ -192,13 +192,20 @@ void TfrmGeneCondition::LoadRule(const TDateRule& rule, TBitCheckBox* check, TKv
 
 // ---- enabling
 
-void TfrmGeneCondition::edSetDateClick(TObject*) { CheckClicked(edSetDate); }
-void TfrmGeneCondition::spDate_BClick(TObject*) { CheckClicked(spDate_B); }
-void TfrmGeneCondition::spDate_EClick(TObject*) { CheckClicked(spDate_E); }
+void TfrmGeneCondition::edSetDateClick(TObject*) {
+    CheckClicked(edSetDate);
+}
+void TfrmGeneCondition::spDate_BClick(TObject*) {
+    CheckClicked(spDate_B);
+}
+void TfrmGeneCondition::spDate_EClick(TObject*) {
+    CheckClicked(spDate_E);
+}
 
 void TfrmGeneCondition::CheckClicked(TBitCheckBox* check) {
     const bool on = check->Checked();
-    for (TControl* editor : RuleEditors(check)) editor->SetEnabled(on);
+    for (TControl* editor : RuleEditors(check))
+        editor->SetEnabled(on);
     if (!loading_) StoreRecord();
 }
 
@@ -208,12 +215,18 @@ std::vector<TControl*> TfrmGeneCondition::RuleEditors(const TControl* check) con
     return {seSetDay1, cboSetDay1, cboSetDay2, seSetDay2};
 }
 
-void TfrmGeneCondition::cboSetDay2Change(TObject*) { ModeChanged(cboSetDay2); }
-void TfrmGeneCondition::cboSetDay_B2Change(TObject*) { ModeChanged(cboSetDay_B2); }
-void TfrmGeneCondition::cboSetDay_E2Change(TObject*) { ModeChanged(cboSetDay_E2); }
+void TfrmGeneCondition::cboSetDay2Change(TObject*) {
+    ModeChanged(cboSetDay2);
+}
+void TfrmGeneCondition::cboSetDay_B2Change(TObject*) {
+    ModeChanged(cboSetDay_B2);
+}
+void TfrmGeneCondition::cboSetDay_E2Change(TObject*) {
+    ModeChanged(cboSetDay_E2);
+}
 
 void TfrmGeneCondition::ModeChanged(TComboBox* mode) {
-    TKvSpinEdit* days = mode == cboSetDay_B2 ? seSetDay_B2
+    TKvSpinEdit* days = mode == cboSetDay_B2   ? seSetDay_B2
                         : mode == cboSetDay_E2 ? seSetDay_E2
                                                : seSetDay2;
     // Days count only when the mode adds them.
@@ -223,11 +236,21 @@ void TfrmGeneCondition::ModeChanged(TComboBox* mode) {
 
 // ---- storing
 
-void TfrmGeneCondition::seSetDay1Enter(TObject*) { editing_ = true; }
-void TfrmGeneCondition::seSetDay_B1Enter(TObject*) { editing_ = true; }
-void TfrmGeneCondition::seSetDay1Change(TObject*) { ChangedWhileEditing(); }
-void TfrmGeneCondition::seSetDay_B1Change(TObject*) { ChangedWhileEditing(); }
-void TfrmGeneCondition::cboSetDay1Change(TObject*) { ChangedWhileEditing(); }
+void TfrmGeneCondition::seSetDay1Enter(TObject*) {
+    editing_ = true;
+}
+void TfrmGeneCondition::seSetDay_B1Enter(TObject*) {
+    editing_ = true;
+}
+void TfrmGeneCondition::seSetDay1Change(TObject*) {
+    ChangedWhileEditing();
+}
+void TfrmGeneCondition::seSetDay_B1Change(TObject*) {
+    ChangedWhileEditing();
+}
+void TfrmGeneCondition::cboSetDay1Change(TObject*) {
+    ChangedWhileEditing();
+}
 
 void TfrmGeneCondition::ChangedWhileEditing() {
     if (editing_ && !loading_) StoreRecord();
@@ -254,8 +277,12 @@ void TfrmGeneCondition::StoreRecord() {
 
 // ---- spin-edit exits
 
-void TfrmGeneCondition::seSetDay1Exit(TObject* Sender) { NormaliseNumber(Sender); }
-void TfrmGeneCondition::seSetDay_B1Exit(TObject* Sender) { NormaliseNumber(Sender); }
+void TfrmGeneCondition::seSetDay1Exit(TObject* Sender) {
+    NormaliseNumber(Sender);
+}
+void TfrmGeneCondition::seSetDay_B1Exit(TObject* Sender) {
+    NormaliseNumber(Sender);
+}
 
 void TfrmGeneCondition::NormaliseNumber(TObject* Sender) {
     auto* spin = dynamic_cast<TKvSpinEdit*>(Sender);
@@ -285,8 +312,8 @@ void TfrmGeneCondition::btnOkClick(TObject*) {
         "GENES", "01", false, row,
         VarArrayOf({Variant(name), Variant(form_.UserId), Variant(form_.ProgramCode)}));
     if (exists) {
-        const std::string question = GetLangText(
-            kPackage, "sReplaceProj", true, "此方案名已存在！是否将原来的方案替换为此方案?");
+        const std::string question = GetLangText(kPackage, "sReplaceProj", true,
+                                                 "此方案名已存在！是否将原来的方案替换为此方案?");
         if (ShowDialog(question, mtConfirmation, {mbOK, mbCancel}) != mrOk) {
             edConName->SetFocus();
             return;

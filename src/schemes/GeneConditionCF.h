@@ -109,8 +109,8 @@ private:
     TStrings& Records();
     // One rule into its editors, running the click and mode handlers as a user's change would.
     // Raises for a unit or mode that is no number.
-    void LoadRule(const TDateRule& rule, TBitCheckBox* check, TKvSpinEdit* count,
-                  TComboBox* unit, TComboBox* mode, TKvSpinEdit* days);
+    void LoadRule(const TDateRule& rule, TBitCheckBox* check, TKvSpinEdit* count, TComboBox* unit,
+                  TComboBox* mode, TKvSpinEdit* days);
     void CheckClicked(TBitCheckBox* check);
     std::vector<TControl*> RuleEditors(const TControl* check) const;
     void ModeChanged(TComboBox* mode);

@@ -1,8 +1,8 @@
-#include "src/framework/DateRuleRecord.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "src/framework/DateRuleRecord.h"
 
 namespace kv {
 namespace {
