@@ -93,6 +93,8 @@ std::string DateRuleRecordName(std::string_view text) {
 }
 
 int FindDateRuleRecord(const TStrings& list, const std::string& name) {
+    // A record without a field 2 names nothing; neither does an empty name.
+    if (name.empty()) return -1;
     for (int i = 0; i < list.Count(); ++i)
         if (DateRuleRecordName(list.Strings(i)) == name) return i;
     return -1;
