@@ -93,6 +93,13 @@ std::vector<TPlannedEntry> Plan(zip_t* zip, const TUnpackLimits& limits) {
         if (zip_stat_index(zip, i, 0, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0)
             throw TFailure{std::string("an entry cannot be read: ") + zip_strerror(zip)};
         const std::string name = stat.name;
+        // The name as stored: libzip shows the control characters of an old code-page name as
+        // pictures.
+        const char* raw = zip_get_name(zip, i, ZIP_FL_ENC_RAW);
+        if (raw == nullptr) throw TFailure{"an entry has no name"};
+        for (const char* c = raw; *c != '\0'; ++c)
+            if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f)
+                throw TFailure{"an entry's name holds a control character"};
         TPlannedEntry entry;
         entry.index = i;
         entry.parts = CheckedParts(name, entry.folder);
