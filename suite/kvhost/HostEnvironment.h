@@ -28,10 +28,4 @@ std::string DefaultHostConfigDir();
 // the folder or a file cannot be written.
 THostEnvironment PrepareHostEnvironment(const std::string& configDir);
 
-// Installs the report server modules shipped in fromFolder (files named as a program code
-// followed by "S.so", such as KPQX07S.so) into the installation's server package folder
-// "S_PKG/", where the server configuration's default work library lies; a copy that is
-// already there and as new stays. Raises EInOutError when a module cannot be copied.
-void InstallServerModules(const THostEnvironment& env, const std::string& fromFolder);
-
 }  // namespace kv
