@@ -27,7 +27,8 @@ constexpr const char* kArchiveSuffix = ".zip";
 constexpr const char* kSwitchSection = "[HKEY_LOCAL_MACHINE\\Software\\TOVQ\\Morlandi]";
 
 std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
