@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/IniFiles.h"
@@ -78,6 +79,25 @@ THostEnvironment PrepareHostEnvironment(const std::string& configDir) {
     ::setenv("KV_APPSERVER_CONFIG", server.c_str(), 1);
     ::setenv("KV_APPSERVER_DB", env.databasePath.c_str(), 1);
     return env;
+}
+
+void InstallServerModules(const THostEnvironment& env, const std::string& fromFolder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fromFolder.empty() || !fs::is_directory(fromFolder, error)) return;
+    static const std::regex kModuleName("[A-Z][A-Z0-9]*S\\.so");
+    const fs::path target = fs::path(env.configDir) / "S_PKG";
+    for (const auto& entry : fs::directory_iterator(fromFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file(error) || !std::regex_match(name, kModuleName)) continue;
+        const fs::path copy = target / name;
+        if (fs::exists(copy, error) && fs::last_write_time(copy, error) >= entry.last_write_time())
+            continue;
+        fs::create_directories(target, error);
+        if (!fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing, error))
+            throw EInOutError("Cannot install the server module " + name + " into " +
+                              target.string() + ": " + error.message());
+    }
 }
 
 }  // namespace kv
