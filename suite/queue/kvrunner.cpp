@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     std::string database;
     int workers = -1, timeLimit = -1, memoryMiB = -1, leaseSeconds = -1;
     bool once = false, quiet = false;
+    std::vector<std::string> modules;
     app.add_option("--config", configDir, "the host shell's configuration folder");
     app.add_option("-d,--database", database, "company database file (default: the folder's)");
     app.add_option("--workers", workers, "workers (default 2)")->check(CLI::Range(1, 256));
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(16, 1 << 20));
     app.add_option("--lease", leaseSeconds, "seconds of a claim's lease")
         ->check(CLI::Range(1, 86400));
+    app.add_option("--modules", modules, "folder of server modules (instead of the configured)");
     app.add_flag("--once", once, "produce what is due, then exit");
     app.add_flag("-q,--quiet", quiet, "no line per finished job");
     CLI11_PARSE(app, argc, argv);
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
         if (timeLimit > 0) config.jobTimeLimitSeconds = timeLimit;
         if (memoryMiB > 0) config.jobMemoryLimitMiB = memoryMiB;
         if (leaseSeconds > 0) config.jobLeaseSeconds = leaseSeconds;
+        if (!modules.empty()) config.moduleFolders = modules;
         if (config.moduleFolders.empty()) config.moduleFolders = kv::TVelmarIniS().WorkDLLPaths;
         auto options = kv::QueueRunnerOptionsOf(config);
         std::mutex output;
