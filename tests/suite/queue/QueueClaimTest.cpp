@@ -1,6 +1,8 @@
 // The claim, lease and outcome of jobs on the database, without running anything.
 #include <gtest/gtest.h>
 
+#include "platform/net/VariantCodec.h"
+#include "suite/appserver/AppSchema.h"
 #include "tests/suite/queue/QueueFixture.h"
 
 namespace kv {
@@ -15,10 +17,14 @@ protected:
         TJobQueue queue(store_);
         return queue.Claim(worker, now, now + 10 * kSecond);
     }
+    // Claims and finishes every due job; answers them in the order claimed.
     std::vector<std::string> ClaimAll(double now) {
         std::vector<std::string> order;
-        while (auto job = Claim("w", now))
+        TJobQueue queue(store_);
+        while (auto job = Claim("w", now)) {
             order.push_back(job->number);
+            EXPECT_TRUE(queue.Finish(job->number, "w", true, "", now));
+        }
         return order;
     }
 };

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/net/VariantCodec.h"
+#include "suite/appserver/QueueCalls.h"
 #include "tests/suite/queue/QueueFixture.h"
 
 namespace kv {
