@@ -104,3 +104,4 @@ BENCHMARK(BM_AtOnceStartLatency)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 }  // namespace
 }  // namespace kv
+BENCHMARK_MAIN();

@@ -228,26 +228,34 @@ std::optional<TJobStatus> TJobQueue::Find(const std::string& number) {
 
 namespace {
 
-// A range travels as [marker, from, to] with a control character as its marker.
-bool IsRange(const Variant& value) {
-    if (!value.IsArray() || value.DimCount() != 1) return false;
-    const int low = value.LowBound(1);
-    if (value.HighBound(1) - low != 2 || !VarIsStr(value[low])) return false;
-    const std::string marker = value[low].AsString();
-    return marker.size() == 1 && static_cast<unsigned char>(marker[0]) < 0x20;
+// A range travels as ["\x04", from, to], a list as ["\x05", [key, name, ...], ...].
+constexpr char kRangeMarker = '\x04';
+constexpr char kListMarker = '\x05';
+
+char Marker(const Variant& value) {
+    if (!value.IsArray() || value.DimCount() != 1 || value.HighBound(1) < value.LowBound(1))
+        return 0;
+    const Variant& first = value[value.LowBound(1)];
+    if (!VarIsStr(first)) return 0;
+    const std::string text = first.AsString();
+    return text.size() == 1 ? text[0] : '\0';
 }
 
 }  // namespace
 
 std::string ConditionValueText(const Variant& value) {
-    if (IsRange(value)) {
-        const int low = value.LowBound(1);
+    const char marker = Marker(value);
+    const int low = value.IsArray() ? value.LowBound(1) : 0;
+    if (marker == kRangeMarker && value.HighBound(1) - low == 2)
         return ConditionValueText(value[low + 1]) + " ~ " + ConditionValueText(value[low + 2]);
-    }
     if (value.IsArray() && value.DimCount() == 1) {
         std::string text;
-        for (int i = value.LowBound(1); i <= value.HighBound(1); ++i) {
-            const std::string part = ConditionValueText(value[i]);
+        for (int i = low + (marker == kListMarker ? 1 : 0); i <= value.HighBound(1); ++i) {
+            const Variant& item = value[i];
+            // A list row shows its key.
+            const bool row = marker == kListMarker && item.IsArray() && item.DimCount() == 1 &&
+                             item.HighBound(1) >= item.LowBound(1);
+            const std::string part = ConditionValueText(row ? item[item.LowBound(1)] : item);
             if (part.empty()) continue;
             if (!text.empty()) text += ", ";
             text += part;

@@ -125,7 +125,11 @@ TEST(ConditionTextTest, RangesListsAndValuesReadAsDisplayTexts) {
     EXPECT_EQ(ConditionValueText(
                   VarArrayOf({Variant(std::string(1, '\x04')), Variant("A01"), Variant("Z99")})),
               "A01 ~ Z99");
-    EXPECT_EQ(ConditionValueText(VarArrayOf({Variant("RD01"), Variant("RD03")})), "RD01, RD03");
+    EXPECT_EQ(ConditionValueText(
+                  VarArrayOf({Variant("\x05"), VarArrayOf({Variant("RD01"), Variant("一部")}),
+                              VarArrayOf({Variant("RD03"), Variant("三部")})})),
+              "RD01, RD03");
+    EXPECT_EQ(ConditionValueText(VarArrayOf({Variant(2), Variant("客户编号")})), "2, 客户编号");
     EXPECT_EQ(ConditionValueText(Variant(2)), "2");
     const auto lines = ConditionTexts(EncodeVariant(MakeQueueJob("QNOP")));
     EXPECT_EQ(lines, (std::vector<std::string>{"条件1: A01 ~ Z99", "条件2: A01 ~ Z99"}));
