@@ -84,16 +84,16 @@ void TfrmHostInputDay::AddHeader() {
     lblMonth->SetAutoSize(false);
     lblMonth->SetAlignment(taCenter);
     lblMonth->SetShowAccelChar(false);
-    lblMonth->SetBounds(kMargin + 2 * kStepWidth, kMargin + 6, kWidth - 2 * kMargin - 4 * kStepWidth,
-                        kButtonHeight - 6);
+    lblMonth->SetBounds(kMargin + 2 * kStepWidth, kMargin + 6,
+                        kWidth - 2 * kMargin - 4 * kStepWidth, kButtonHeight - 6);
 }
 
 void TfrmHostInputDay::AddMonth() {
     grdDays = NewObject<TDrawGrid>(this);
     grdDays->SetName("grdDays");
     grdDays->SetParent(this);
-    grdDays->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine,
-                         goDrawFocusSelected});
+    grdDays->SetOptions(
+        {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goDrawFocusSelected});
     grdDays->SetColCount(7);
     grdDays->SetRowCount(kWeeks + 1);
     grdDays->SetFixedCols(0);

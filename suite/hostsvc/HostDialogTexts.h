@@ -17,9 +17,9 @@ struct THostDialogTexts {
     // The date quick entry
     std::string dayCaption;
     std::string today;
-    std::string weekdays;   // seven captions from Sunday, separated by "|"
-    std::string month;      // "%d" year, "%d" month
-    std::string rocMonth;   // the same with the Republic-of-China year
+    std::string weekdays;  // seven captions from Sunday, separated by "|"
+    std::string month;     // "%d" year, "%d" month
+    std::string rocMonth;  // the same with the Republic-of-China year
     // The phrase window
     std::string phraseCaption;
     std::string phraseCode;

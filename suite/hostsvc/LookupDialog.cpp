@@ -61,8 +61,7 @@ TfrmHostLookup::TfrmHostLookup(TComponent* owner, const std::vector<TDbRow>& row
     btnOk->SetCaption(texts.ok);
     btnOk->SetModalResult(mrOk);
     btnOk->SetDefault(true);
-    btnOk->SetBounds(kWidth - 2 * (kButtonWidth + kMargin), buttonTop, kButtonWidth,
-                     kButtonHeight);
+    btnOk->SetBounds(kWidth - 2 * (kButtonWidth + kMargin), buttonTop, kButtonWidth, kButtonHeight);
     btnCancel = AddControl<TButton>(this, "btnCancel", {akRight, akBottom});
     btnCancel->SetCaption(texts.cancel);
     btnCancel->SetModalResult(mrCancel);

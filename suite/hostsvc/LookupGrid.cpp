@@ -19,8 +19,8 @@ constexpr const char* kDescending = " ▼";
 }  // namespace
 
 TLookupGrid::TLookupGrid(TComponent* owner) : TDrawGrid(owner) {
-    SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect,
-                goThumbTracking});
+    SetOptions(
+        {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect, goThumbTracking});
     SetDefaultRowHeight(20);
     SetColCount(2);
     SetRowCount(2);
@@ -30,7 +30,8 @@ void TLookupGrid::SetList(TLookupList* list, std::vector<std::string> captions, 
     list_ = list;
     captions_ = std::move(captions);
     multiSelect_ = multiSelect;
-    const int columns = list_ ? std::max(list_->ColumnCount(), static_cast<int>(captions_.size())) : 0;
+    const int columns =
+        list_ ? std::max(list_->ColumnCount(), static_cast<int>(captions_.size())) : 0;
     SetColCount(1 + std::max(1, columns));
     SetColWidths(0, kMarkWidth);
     ListChanged();
@@ -44,8 +45,8 @@ void TLookupGrid::FitColumns() {
         const int measured = list_ ? std::min(list_->ShownCount(), kMeasuredRows) : 0;
         for (int row = 1; row <= measured; ++row)
             width = std::max(width, canvas.TextWidth(CellText(col, row)));
-        SetColWidths(col, std::clamp(width + 2 * kGridCellMargin + 4, kMinColumnWidth,
-                                     kMaxColumnWidth));
+        SetColWidths(col,
+                     std::clamp(width + 2 * kGridCellMargin + 4, kMinColumnWidth, kMaxColumnWidth));
     }
 }
 

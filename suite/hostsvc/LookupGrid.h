@@ -32,6 +32,7 @@ public:
     // click on a caption is told from one on a row.
     int PressedRow() const { return pressedRow_; }
     bool MultiSelect() const { return multiSelect_; }
+    const TLookupList* List() const { return list_; }
 
     // Raised after a click on a caption sorted the list or a mark changed.
     TNotifyEvent OnListChange;

@@ -2,8 +2,8 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
-#include "suite/hostsvc/DemoDatabase.h"
 #include "suite/hostsvc/DayDialog.h"
+#include "suite/hostsvc/DemoDatabase.h"
 #include "suite/hostsvc/HostDialogTexts.h"
 #include "suite/hostsvc/HostTables.h"
 #include "suite/hostsvc/HostText.h"
@@ -231,10 +231,9 @@ Variant THostLookupWindow::ShowInputDay(const Variant& request) {
             record.scripted = true;
             record.answer = DayAnswer(*scripted, start);
         } else if (AsksUser(*services_, services_->Script().PendingDates())) {
-            const TDateAnswer chosen =
-                ShowDayDialog(IsYmdDay(start) ? start : Today(),
-                              RocYears(ElementOrEmpty(request, 0)),
-                              HostDialogTexts(services_->English()));
+            const TDateAnswer chosen = ShowDayDialog(IsYmdDay(start) ? start : Today(),
+                                                     RocYears(ElementOrEmpty(request, 0)),
+                                                     HostDialogTexts(services_->English()));
             record.answer = DayAnswer(chosen, start);
             if (chosen.kind == TDateAnswer::Kind::Cancel) record.note = "cancelled by the user";
         } else {
