@@ -14,10 +14,10 @@
 //     services->SetRequestListener([](const THostRequest& r) { ... });  // transcript lines
 //
 // The lookup window, the date quick entry and the phrase window are the host's user interface.
-// Here they are headless: each request takes the next scripted answer of its kind (a request
-// without one is answered as if the user cancelled), and every request is recorded with its
-// arguments and answer (Requests, and the listener as it happens). Help requests are recorded
-// the same way.
+// Each request takes the next scripted answer of its kind. A request without one shows its
+// dialog to the user on an interactive host (SetInteractive), else it is answered as if the
+// user cancelled. Every request is recorded with its arguments and answer (Requests, and the
+// listener as it happens). Help requests are recorded the same way.
 //
 // Everything runs on the caller's thread; nothing here is locked.
 #pragma once
