@@ -10,6 +10,7 @@
 #include "platform/core/TypInfo.h"
 #include "platform/net/SocketConnection.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/EditBuffer.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListView.h"
@@ -185,7 +186,8 @@ void TfrmBaseGene::ToolButton1Click(TObject* Sender) {
     ToolButton1->SetTag(((ToolButton1->Tag() + 1) % 4 + 4) % 4);  // a negative tag too
     const std::string method = std::string(kViewMethods[ToolButton1->Tag()]) + "Execute";
     const TMethod handler = MethodOf(this, method);
-    if (handler.Code != nullptr) TNotifyEvent(handler)(Sender);
+    const TNotifyEvent view(handler);
+    view(Sender);  // nothing when the form publishes no such method
 }
 
 }  // namespace kv

@@ -62,16 +62,4 @@ bool OccursInFieldList(std::string_view name, std::string_view list) {
     return !name.empty() && list.find(name) != std::string_view::npos;
 }
 
-std::size_t CodePageLength(std::string_view text) {
-    std::size_t length = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80)
-            length += 1;
-        else if ((byte & 0xC0) != 0x80)  // the first byte of a character outside ASCII
-            length += 2;
-    }
-    return length;
-}
-
 }  // namespace kv

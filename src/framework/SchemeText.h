@@ -21,8 +21,9 @@ inline constexpr std::string_view kSchemeLineEnd = "\r\n";
 // Entries of the control list end with this character.
 inline constexpr std::string_view kSchemeEntryEnd = ";";
 
-// The longest scheme name, in bytes of the user's code page.
-inline constexpr std::size_t kMaxSchemeNameLength = 20;
+// The longest scheme name, in bytes of the user's code page (CodePageLength of
+// platform/ui/EditBuffer.h counts them).
+inline constexpr int kMaxSchemeNameLength = 20;
 
 // Walks a text piece by piece, each piece ending at the separator (dropped) or at the end of
 // the text. Every step costs only the piece it returns, so long texts are walked in one pass.
@@ -63,9 +64,5 @@ std::vector<std::vector<std::string>> SchemeListRows(std::string_view text);
 // The name is found as text anywhere in the comma-separated field list (the date-field and
 // year-month lists are searched this way, so "sp0" is found in "sp07,edDate").
 bool OccursInFieldList(std::string_view name, std::string_view list);
-
-// The length of a UTF-8 text in bytes of a double-byte code page: a character outside ASCII
-// takes two.
-std::size_t CodePageLength(std::string_view text);
 
 }  // namespace kv
