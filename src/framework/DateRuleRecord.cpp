@@ -88,12 +88,13 @@ std::string DateRuleRecordName(std::string_view text) {
     const std::size_t first = text.find(kDateRuleSeparator);
     if (first == std::string_view::npos) return "";
     const std::size_t second = text.find(kDateRuleSeparator, first + 1);
-    return std::string(text.substr(first + 1, second == std::string_view::npos
-                                                  ? std::string_view::npos
-                                                  : second - first - 1));
+    return std::string(text.substr(
+        first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
 }
 
 int FindDateRuleRecord(const TStrings& list, const std::string& name) {
+    // A record without a field 2 names nothing; neither does an empty name.
+    if (name.empty()) return -1;
     for (int i = 0; i < list.Count(); ++i)
         if (DateRuleRecordName(list.Strings(i)) == name) return i;
     return -1;

@@ -60,7 +60,8 @@ std::string FormatDateRuleRecord(const TDateRuleRecord& record);
 bool ParseDateRuleRecord(std::string_view text, TDateRuleRecord& record);
 // Field 2 of a record text: the component name it belongs to.
 std::string DateRuleRecordName(std::string_view text);
-// The index of the first record of list whose field 2 is name (exact), or -1.
+// The index of the first record of list whose field 2 is name (exact), or -1 (always for an
+// empty name).
 int FindDateRuleRecord(const TStrings& list, const std::string& name);
 
 // base ("yyyymmdd" or "yyyymm") moved by rule: an empty base, a rule not enabled, or an identity

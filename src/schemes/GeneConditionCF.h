@@ -9,8 +9,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Variant.h"
+#include "src/framework/DateRuleRecord.h"
 #include "src/framework/KvForm.h"
 
 namespace kv {
@@ -18,12 +20,15 @@ namespace kv {
 class TBitBtn;
 class TBitCheckBox;
 class TComboBox;
+class TControl;
+class TCustomEdit;
 class TDBLabel;
 class TEdit;
 class TGroupBox;
 class TKvSpinEdit;
 class TLabel;
 class TPanel;
+class TStrings;
 class TfrmBaseGene;
 
 class TfrmGeneCondition : public TKvForm {
@@ -32,6 +37,9 @@ public:
     // The dialog of form: its language, code pages and caption, and the records of the first
     // (entries of dateFieldList - leaveOut) date fields of the comma-separated list.
     TfrmGeneCondition(TfrmBaseGene& form, const std::string& dateFieldList, int leaveOut);
+    // After the description was read: the settings and caption of the condition form, the
+    // records and the combo's items.
+    void AfterConstruction() override;
 
     // ---- published handlers (bound in the form description)
     void FormKeyPress(TObject* Sender, char& Key);
@@ -91,14 +99,34 @@ public:
     TBitBtn* btnCancel = nullptr;
 
 private:
+    void TakeOverSettings();
     void BuildRecords();
+    // The name an edit without a condition text shows: its Caption property, else the caption
+    // label bound to it, else its component name.
+    std::string EditCaption(TCustomEdit& edit) const;
+    void AddRecord(const std::string& item, TDateRuleRecord record);
+    // The condition form's DateRuleList.
+    TStrings& Records();
+    // One rule into its editors, running the click and mode handlers as a user's change would.
+    // Raises for a unit or mode that is no number.
+    void LoadRule(const TDateRule& rule, TBitCheckBox* check, TKvSpinEdit* count, TComboBox* unit,
+                  TComboBox* mode, TKvSpinEdit* days);
+    void CheckClicked(TBitCheckBox* check);
+    std::vector<TControl*> RuleEditors(const TControl* check) const;
+    void ModeChanged(TComboBox* mode);
+    void ChangedWhileEditing();
+    // The chosen record rebuilt from the editors.
     void StoreRecord();
+    void NormaliseNumber(TObject* Sender);
 
     TfrmBaseGene& form_;
     std::string dateFieldList_;
     int leaveOut_ = 0;
     bool replace_ = false;
+    // An editor was entered since the last date field was chosen: changes are stored.
     bool editing_ = false;
+    // The editors are being loaded from a record: their handlers store nothing.
+    bool loading_ = false;
 };
 
 // Opens the save-scheme dialog on form (owned by it, modal, freed after). Answers

@@ -32,7 +32,7 @@ constexpr std::array kChecks = {
     TTableQuery{"GENES", "01", 3,
                 "SELECT ncondition, creator, programme, create_date FROM schemes "
                 "WHERE ncondition = ?1 AND creator = ?2 AND upper(programme) = upper(?3)",
-                kSchemeKey},
+                kSchemeKey, true},
     TTableQuery{"CMSMT", "01", 1,
                 "SELECT MT002, MT003, MT004, MT005, MT006, MT007, MT008, MT009, MT010, MT011, "
                 "MT012, MT013 FROM CMSMT WHERE MT001 = upper(?1)",

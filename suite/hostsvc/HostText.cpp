@@ -24,17 +24,20 @@ std::string ArgText(const Variant& value, std::string_view what) {
     return VarToStr(value);
 }
 
-std::vector<std::string> ParamTexts(const Variant& params, std::string_view what) {
+std::vector<std::string> ParamTexts(const Variant& params, std::string_view what, bool trim) {
     std::vector<std::string> texts;
     if (params.IsEmpty() || params.IsNull()) return texts;
+    const auto text = [&](const Variant& value) {
+        return trim ? Trim(ArgText(value, what)) : ArgText(value, what);
+    };
     if (!params.IsArray()) {
-        texts.push_back(Trim(ArgText(params, what)));
+        texts.push_back(text(params));
         return texts;
     }
     if (params.DimCount() != 1)
         throw EOleException(std::string(what) + ": the parameters must be a one-dimensional array");
     for (int i = params.LowBound(1); i <= params.HighBound(1); ++i)
-        texts.push_back(Trim(ArgText(params[i], what)));
+        texts.push_back(text(params[i]));
     return texts;
 }
 

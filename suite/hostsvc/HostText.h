@@ -12,10 +12,11 @@ namespace kv {
 // A day written "yyyymmdd" from 17530101 to 99991231.
 bool IsYmdDay(std::string_view ymd);
 
-// The elements of a parameter argument as trimmed texts: an array gives its elements (low to
-// high), an unassigned or null value none, anything else itself. Raises EOleException naming
-// `what` for a multi-dimensional array or an element that is no text or number.
-std::vector<std::string> ParamTexts(const Variant& params, std::string_view what);
+// The elements of a parameter argument as texts (trimmed unless trim is false): an array gives
+// its elements (low to high), an unassigned or null value none, anything else itself. Raises
+// EOleException naming `what` for a multi-dimensional array or an element that is no text or
+// number.
+std::vector<std::string> ParamTexts(const Variant& params, std::string_view what, bool trim = true);
 
 // The element `index` of a one-dimensional array counted from its low bound, or unassigned.
 Variant ElementOrEmpty(const Variant& array, int index);

@@ -13,7 +13,8 @@ namespace {
 // The request's parameters as the question reads them: missing ones are "", and more than
 // it reads are refused, since they would mean a question other than the one asked.
 std::vector<std::string> QuestionParams(const TTableQuery& query, const Variant& params) {
-    auto texts = ParamTexts(params, std::string(query.table) + " " + std::string(query.kind));
+    auto texts = ParamTexts(params, std::string(query.table) + " " + std::string(query.kind),
+                            !query.keepsBlanks);
     if (static_cast<int>(texts.size()) > query.paramCount)
         throw EOleException(std::string(query.table) + " " + std::string(query.kind) + " reads " +
                             std::to_string(query.paramCount) + " parameter(s), not " +

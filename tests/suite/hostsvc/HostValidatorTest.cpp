@@ -86,6 +86,19 @@ TEST_F(HostValidator, SchemeNamesAreCheckedInTheApplicationServersTable) {
         Ask("CheckValue", "GENES", "01", VarArrayOf({"上月维修单", "796", "KPQX01"}), row));
 }
 
+// A scheme name keeps its blanks: "  上月" and "上月" are two schemes.
+TEST_F(HostValidator, SchemeNamesAreComparedWithTheirBlanks) {
+    {
+        TAppStore store(services_->Options().databasePath, false);
+        ASSERT_EQ(store.InsertScheme({"  上月", "796", "KPQX07", "", "", "20240301"}, false), "");
+    }
+    Variant row;
+    EXPECT_TRUE(Ask("CheckValue", "GENES", "01", VarArrayOf({"  上月", "796", "KPQX07"}), row));
+    EXPECT_EQ(row[0].AsString(), "  上月");
+    EXPECT_FALSE(Ask("CheckValue", "GENES", "01", VarArrayOf({"上月", "796", "KPQX07"}), row));
+    EXPECT_FALSE(Ask("CheckValue", "GENES", "01", VarArrayOf({"  上月 ", "796", "KPQX07"}), row));
+}
+
 TEST_F(HostValidator, RefusesQuestionsItDoesNotKnow) {
     Variant row;
     EXPECT_THROW(Ask("CheckValue", "RMAMA", "07", VarArrayOf({"X"}), row), EOleException);
