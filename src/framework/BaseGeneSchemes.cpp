@@ -121,13 +121,14 @@ std::string ShownDate(TfrmBaseGene& form, const std::string& ymd) {
     return FormatDateStr(form.GetDateForm(), form.GetDateSeparator(), YmdToDate(ymd));
 }
 
-// The panel's list rebuilt from a list field; false when a row could not be added.
+// The panel's list rebuilt from a list field; false when a row could not be added (or is no
+// row a lookup gives).
 bool RebuildPanelList(TSelectPanel& panel, std::string_view field) {
     try {
         panel.ListView()->ClearItems();
         if (field.empty()) return true;
         for (const auto& row : SchemeListRows(field))
-            if (!panel.ListView()->AddItem(row)) return false;
+            if (row.size() > kMaxSchemeRowValues || !panel.ListView()->AddItem(row)) return false;
         return true;
     } catch (const std::exception&) {
         return false;

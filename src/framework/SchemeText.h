@@ -25,6 +25,11 @@ inline constexpr std::string_view kSchemeEntryEnd = ";";
 // platform/ui/EditBuffer.h counts them).
 inline constexpr int kMaxSchemeNameLength = 20;
 
+// The most values one row of a panel's list holds in a scheme. Rows come from lookups, a few
+// columns each; a row of more values is a damaged text, and taking it would give the list a
+// column for every value.
+inline constexpr std::size_t kMaxSchemeRowValues = 64;
+
 // Walks a text piece by piece, each piece ending at the separator (dropped) or at the end of
 // the text. Every step costs only the piece it returns, so long texts are walked in one pass.
 class TSchemePieces {

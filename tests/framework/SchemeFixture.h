@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/SysUtils.h"
 #include "platform/core/Variant.h"
 #include "src/framework/DateRuleRecord.h"
 #include "src/framework/SchemeText.h"
 #include "suite/appserver/AppStore.h"
 #include "tests/framework/HostedFormTest.h"
-#include "tests/framework/SchemeTestForm.h"
 
 namespace kv::test {
 

@@ -12,6 +12,7 @@
 #include "platform/ui/wwClient.h"
 #include "src/framework/BaseGeneSchemes.h"
 #include "tests/framework/SchemeFixture.h"
+#include "tests/framework/SchemeTestForm.h"
 
 namespace kv::test {
 namespace {
@@ -80,10 +81,10 @@ TEST_F(SchemeList, ShowsTheUsersSchemesOfTheProgramSortedWithTheirDay) {
 }
 
 TEST_F(SchemeList, OpensTheSelectedScheme) {
-    Automation().DblClick(List());
+    Automation().Click(Path("btnOpen"));
     EXPECT_EQ(form_->opened, 0) << "nothing is selected";
     SelectItem("Alpha");
-    Automation().Click(Path("btnOpen"));
+    Automation().DblClick(List());
     EXPECT_EQ(form_->edName->Text(), "alpha");
     EXPECT_EQ(form_->cboKind->ItemIndex(), 1);
     EXPECT_EQ(form_->opened, 1);
@@ -91,10 +92,10 @@ TEST_F(SchemeList, OpensTheSelectedScheme) {
     SelectItem("Beta");
     Automation().ClickMenuItem(Path("muOperation.N2"));
     EXPECT_EQ(form_->edName->Text(), "beta");
-    // A scheme gone from the cached rows (saved by nobody) opens nothing.
+    // A scheme gone from the cached rows opens nothing.
     Item("Beta").SetCaption("Nobody");
     SelectItem("Nobody");
-    Automation().DblClick(List());
+    Automation().Click(Path("btnOpen"));
     EXPECT_EQ(form_->opened, 2);
 }
 
@@ -153,10 +154,9 @@ TEST_F(SchemeList, RenamesInPlaceOrRefuses) {
         Automation().ClearRecords();
         Rename("Alpha", c.text);
         EXPECT_EQ(LastBoxText(), c.box) << c.text;
-        const std::vector<std::string> names = StoredNames();
-        const bool stored =
-            std::find(names.begin(), names.end(), c.text) != names.end() && c.text != "Beta";
-        EXPECT_EQ(stored, c.renamed) << c.text;
+        std::vector<std::string> expected{c.renamed ? c.text : "Alpha", "Beta"};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(StoredNames(), expected) << c.text;
         EXPECT_EQ(Captions().size(), 2u);
         if (c.renamed) {
             EXPECT_NO_THROW(Item(c.text)) << c.text;

@@ -10,6 +10,7 @@
 #include "src/controls/QuilListView.h"
 #include "src/framework/BaseGeneSchemes.h"
 #include "tests/framework/SchemeFixture.h"
+#include "tests/framework/SchemeTestForm.h"
 
 namespace kv::test {
 namespace {
@@ -191,20 +192,22 @@ TEST_F(SchemeValues, ValueTextsThatDoNotFit) {
     }
 }
 
-// A list whose rows the panel cannot take stops the application with the scheme error; in a
-// user-choice panel the same list is ignored.
+// A list whose rows the panel cannot take (more values in a row than any lookup gives) stops
+// the application with the scheme error; in a user-choice panel the same list is ignored.
 TEST_F(SchemeValues, ADamagedListStopsTheApplication) {
+    std::string row = "A01";
+    for (std::size_t i = 1; i <= kMaxSchemeRowValues; ++i)
+        row += C + "v" + std::to_string(i);
     TfrmSchemeTest& fresh = *NewForm();
-    const std::string damaged = "A01" + C + std::string("\xff\xfe", 2) + R;
-    fresh.sp02->ListView()->SetCheckDuplicate(cd_None);
-    const bool discrete = fresh.ApplyScheme("edName.text;sp02.style;cboKind.itemindex;",
-                                            "before" + E + "sp_Discrete" + F + damaged + E + "1" + E);
-    const bool choice = fresh.ApplyScheme("sp03.style;cboKind.itemindex;",
-                                          "sp_UserChoice" + F + "False" + F + damaged + E + "2" + E);
+    EXPECT_FALSE(fresh.ApplyScheme("edName.text;sp02.style;cboKind.itemindex;",
+                                   "before" + E + "sp_Discrete" + F + "A00" + R + row + R + E +
+                                       "1" + E));
     EXPECT_EQ(fresh.edName->Text(), "before");
-    EXPECT_TRUE(choice);
+    EXPECT_EQ(fresh.cboKind->ItemIndex(), -1) << "nothing after the damaged line";
+    EXPECT_EQ(Rows(*fresh.sp02), (std::vector<std::string>{"A00"})) << "the rows before it stay";
+    EXPECT_TRUE(fresh.ApplyScheme("sp03.style;cboKind.itemindex;",
+                                  "sp_UserChoice" + F + "False" + F + row + R + E + "2" + E));
     EXPECT_EQ(fresh.cboKind->ItemIndex(), 2);
-    (void)discrete;
 }
 
 // Long texts are walked once: a huge control list, a huge value text and a panel list of many
