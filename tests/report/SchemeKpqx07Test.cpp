@@ -44,7 +44,6 @@ protected:
         Automation().Select(Path("cbo08"), "作废");
         Automation().Select(Path("cbo09"), "完成");
         Automation().Select(Path("pgOption"), "系统选项");
-        Automation().TypeText(Path("edNoteID"), "N01");
         Automation().TypeText(Path("edNote1"), "第一行");
         Automation().Check(Path("chkNoteEPPrint"), true);
         Automation().TypeText(Path("edSignIn2"), "主管");
@@ -84,8 +83,10 @@ protected:
                "sp_UserChoice" + F + "True" + F + F + E +                       // sp06
                "sp_Range" + F + "20240101" + F + end + E +                      // sp07
                "2" + E + "3" + E +                                              // cbo08, cbo09
-               "N01" + E + "第一行" + E + E + E + "True" + E +                  // footer
-               E + E + "主管" + E + E + "False" + E;                            // sign-off
+               // The footer and sign-off as the company's defaults fill them, one line retyped.
+               "F00001" + E + "第一行" + E + "大卓电器维修服务有限公司" + E +
+               "客服热线 400-820-0000" + E + "True" + E +  //
+               "S00003" + E + "维修员:" + E + "主管" + E + "部门经理:" + E + "False" + E;
     }
 };
 
@@ -149,9 +150,9 @@ TEST_F(Kpqx07Schemes, ADateRuleMovesTheStoredDate) {
 }
 
 TEST_F(Kpqx07Schemes, ReplacingAnExistingNameOnlyWhenConfirmed) {
-    Store("周报", "edNoteID.text;", "old" + E);
+    Store("周报", "sp04.style;", "old" + E);
     ASSERT_TRUE(form_->LoadSchemeList());
-    Automation().TypeText(Path("edNoteID"), "new");
+    Automation().TypeText(*Panel("sp04").BeginEdit(), "C0099");
     // Declined: the dialog stays open with the name; cancelling it saves nothing.
     Automation().AnswerModal(kDialog, [](TCustomForm&) {
         Automation().TypeText(std::string(kDialog) + ".edConName", "周报");
@@ -165,7 +166,7 @@ TEST_F(Kpqx07Schemes, ReplacingAnExistingNameOnlyWhenConfirmed) {
     Automation().AnswerBox(mrOk);
     SaveThroughDialog("周报");
     ASSERT_EQ(Stored().size(), 1u);
-    EXPECT_NE(StoredValues("周报").find("new"), std::string::npos);
+    EXPECT_NE(StoredValues("周报").find("C0099"), std::string::npos);
     EXPECT_EQ(form_->lstCondition->Items()->Count(), 1);
 }
 
@@ -174,7 +175,8 @@ TEST_F(Kpqx07Schemes, AFailedExitCheckStopsTheSave) {
     Automation().TypeText(*Panel("sp07").BeginEdit(), "20241399");
     Automation().AnswerBox(mrOk);
     Automation().Click(Path("btnInsert"));
-    EXPECT_EQ(Automation().ModalForms().size(), 0u);
+    EXPECT_EQ(Automation().Boxes().size(), 1u) << "the date check's message";
+    EXPECT_EQ(Automation().ModalForms().size(), 0u) << "no save dialog";
     EXPECT_TRUE(Stored().empty());
 }
 
