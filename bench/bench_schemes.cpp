@@ -39,11 +39,14 @@ std::string BenchDatabase() {
         TAppStore store(file, false);
         for (int count : {10, 100, 1000})
             for (int i = 0; i < count; ++i)
-                store.InsertScheme({"周报" + std::to_string(100000 + i * 7919 % 100000),
-                                    "b" + std::to_string(count), kProgram,
-                                    "sp01.style;cbo08.itemindex;", "sp_Range\x03" "A\x03" "B\r\n1\r\n",
-                                    "20240305"},
-                                   true);
+                store.InsertScheme(
+                    {"周报" + std::to_string(100000 + i * 7919 % 100000),
+                     "b" + std::to_string(count), kProgram, "sp01.style;cbo08.itemindex;",
+                     "sp_Range\x03"
+                     "A\x03"
+                     "B\r\n1\r\n",
+                     "20240305"},
+                    true);
         return file;
     }();
     return path;
@@ -145,6 +148,7 @@ BENCHMARK(BM_SchemeListLoopback)
 TfrmKpqx07* ReportForm() {
     TfrmKpqx07* form = SchemeForm<TfrmKpqx07>("rpt", false);
     form->SetDefaults();
+    form->ProgramCode = kProgram;  // the defaults take it from the (absent) module name
     form->SchemeControlList.clear();
     form->CollectSchemeControls();
     for (const char* name : {"sp01", "sp03"}) {
@@ -166,7 +170,7 @@ void BM_SaveReportScheme(benchmark::State& state) {
     TfrmKpqx07* form = ReportForm();
     for (auto _ : state)
         if (!form->SaveScheme(form->SchemeControlList, "周报", true))
-            state.SkipWithError("not saved");
+            state.SkipWithError(("not saved: " + form->MessageTexts).c_str());
     form->Free();
 }
 BENCHMARK(BM_SaveReportScheme)->Unit(benchmark::kMillisecond);

@@ -105,8 +105,7 @@ std::string SchemeLine(TfrmBaseGene& form, std::string_view entryText) {
         return {};
     }
     const std::string value = PropertyLine(form, component, prop);
-    if (auto* panel = dynamic_cast<TSelectPanel*>(component))
-        return PanelLine(form, *panel, value);
+    if (auto* panel = dynamic_cast<TSelectPanel*>(component)) return PanelLine(form, *panel, value);
     return value;
 }
 
@@ -174,8 +173,8 @@ void ApplyStringLine(TfrmBaseGene& form, TComponent* component, const TPropInfo*
         text = ShownDate(form, line);
     } else if (OccursInFieldList(component->Name(), form.YearMonthFieldList)) {
         SetMaskOf(component, form.GetYearMonthMask());
-        text = FormatYearMonthStr(form.GetDateForm(), form.GetDateSeparator(),
-                                  YmdToDate(line + "01"));
+        text =
+            FormatYearMonthStr(form.GetDateForm(), form.GetDateSeparator(), YmdToDate(line + "01"));
     }
     SetStrProp(component, prop, text);
 }
@@ -209,8 +208,7 @@ bool ApplyPropertyLine(TfrmBaseGene& form, TComponent* component, const TPropInf
 
 }  // namespace
 
-bool TfrmBaseGene::SaveScheme(const std::string& controls, const std::string& name,
-                              bool replace) {
+bool TfrmBaseGene::SaveScheme(const std::string& controls, const std::string& name, bool replace) {
     try {
         std::string values;
         TSchemePieces entries(controls, kSchemeEntryEnd);
@@ -218,10 +216,10 @@ bool TfrmBaseGene::SaveScheme(const std::string& controls, const std::string& na
             values += SchemeLine(*this, Trim(entries.Next()));
             values += kSchemeLineEnd;
         }
-        Variant record = VarArrayOf({Variant(SchemeTextToServer(name)), Variant(UserId),
-                                     Variant(FormatDateTime("yyyymmdd", Now())),
-                                     Variant(ProgramCode), Variant(controls),
-                                     Variant(SchemeTextToServer(values)), Variant(replace)});
+        Variant record =
+            VarArrayOf({Variant(SchemeTextToServer(name)), Variant(UserId),
+                        Variant(FormatDateTime("yyyymmdd", Now())), Variant(ProgramCode),
+                        Variant(controls), Variant(SchemeTextToServer(values)), Variant(replace)});
         const std::string answer = VarToStr(OleCall(AppServer, "InsertConTable", {VarRef(record)}));
         if (!answer.empty()) throw Exception(answer);
         return true;

@@ -59,8 +59,7 @@ std::string CreationDay(const std::string& ymd) {
 }  // namespace
 
 bool TfrmBaseGene::LoadSchemeList() {
-    if (VarIsBlank(AppServer) || lstCondition == nullptr || ClientDataSet1 == nullptr)
-        return false;
+    if (VarIsBlank(AppServer) || lstCondition == nullptr || ClientDataSet1 == nullptr) return false;
     THourGlass hourGlass;
     TListItems* items = lstCondition->Items();
     TItemsUpdate update(items);
@@ -101,8 +100,8 @@ void TfrmBaseGene::btnOpenClick(TObject*) {
     if (lstCondition == nullptr || ClientDataSet1 == nullptr || !ClientDataSet1->Active()) return;
     const TListItem* selected = lstCondition->Selected();
     if (selected == nullptr) return;
-    if (!ClientDataSet1->FindKey({Variant(SchemeTextToServer(selected->Caption())),
-                                  Variant(UserId), Variant(ProgramCode)}))
+    if (!ClientDataSet1->FindKey({Variant(SchemeTextToServer(selected->Caption())), Variant(UserId),
+                                  Variant(ProgramCode)}))
         return;
     const std::string controls = ClientDataSet1->FieldByName("SCONDITION")->AsString();
     const std::string values =
@@ -119,8 +118,8 @@ void TfrmBaseGene::btnDeleteClick(TObject*) {
     const std::string name = selected->Caption();
     if (ShowDialog(LangText(*this, sDeleteProj) + name, mtConfirmation, {mbYes, mbNo}) != mrYes)
         return;
-    Variant key = VarArrayOf(
-        {Variant(SchemeTextToServer(name)), Variant(UserId), Variant(ProgramCode)});
+    Variant key =
+        VarArrayOf({Variant(SchemeTextToServer(name)), Variant(UserId), Variant(ProgramCode)});
     const std::string answer = VarToStr(OleCall(AppServer, "DeleteConTable", {VarRef(key)}));
     if (!answer.empty()) throw Exception(answer);
     LoadSchemeList();

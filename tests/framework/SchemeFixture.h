@@ -17,10 +17,10 @@
 namespace kv::test {
 
 // The control characters of the value text, for expected texts built by hand.
-inline const std::string F(1, '\x03');   // field separator
-inline const std::string C(1, '\x01');   // column separator
-inline const std::string R(1, '\x04');   // row terminator
-inline const std::string E = "\r\n";     // line end
+inline const std::string F(1, '\x03');  // field separator
+inline const std::string C(1, '\x01');  // column separator
+inline const std::string R(1, '\x04');  // row terminator
+inline const std::string E = "\r\n";    // line end
 
 template <class Form>
 class SchemeFixture : public HostedFormTest<Form> {

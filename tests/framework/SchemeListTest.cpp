@@ -186,10 +186,10 @@ TEST_F(SchemeList, ARenameTheServerRefusesRevertsAndIsRaised) {
 
 TEST_F(SchemeList, ViewStyles) {
     const std::vector<std::pair<TViewStyle, const char*>> cycle{{vsSmallIcon, "N8"},
-                                                                 {vsList, "N9"},
-                                                                 {vsReport, "N10"},
-                                                                 {vsIcon, "N7"},
-                                                                 {vsSmallIcon, "N8"}};
+                                                                {vsList, "N9"},
+                                                                {vsReport, "N10"},
+                                                                {vsIcon, "N7"},
+                                                                {vsSmallIcon, "N8"}};
     for (const auto& [style, item] : cycle) {
         Automation().Click(Path("ToolButton1"));
         EXPECT_EQ(List().ViewStyle(), style) << item;

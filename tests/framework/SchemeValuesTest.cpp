@@ -59,18 +59,18 @@ TEST_F(SchemeValues, EveryLineFormIsStoredByteForByteAndOpensIntoAFreshForm) {
         "sp01.style;sp02.style;sp03.style;sp07.style;edDate.text;edMonth.text;edName.text;"
         "cboKind.itemindex;chkView.checked;chkBit.checked;rbOne.checked;rg01.itemindex;"
         "gone.text;edName;.text;cboKind.nosuch;edName.nosuch;";
-    const std::string expected = "sp_Range" + F + "A01" + F + "A09" + E +              //
+    const std::string expected = "sp_Range" + F + "A01" + F + "A09" + E +  //
                                  "sp_Discrete" + F + "A01" + C + "X" + R + "A02" + C + "Y" + R +
-                                 E +                                                   //
-                                 "sp_UserChoice" + F + "False" + F + E +               //
-                                 "sp_Range" + F + "20240101" + F + "20240203" + E +    //
-                                 "20240229" + E +                                      //
-                                 "202403" + E +                                        //
-                                 " 周报 A " + E +                                      //
-                                 "2" + E + "True" + E + "False" + E + "True" + E + "1" + E +
-                                 E + E + E +  // a gone control, no dot, no name
-                                 "2" + E +    // a combo box without the property: its index
-                                 E;           // another control without it: nothing
+                                 E +                                                 //
+                                 "sp_UserChoice" + F + "False" + F + E +             //
+                                 "sp_Range" + F + "20240101" + F + "20240203" + E +  //
+                                 "20240229" + E +                                    //
+                                 "202403" + E +                                      //
+                                 " 周报 A " + E +                                    //
+                                 "2" + E + "True" + E + "False" + E + "True" + E + "1" + E + E + E +
+                                 E +        // a gone control, no dot, no name
+                                 "2" + E +  // a combo box without the property: its index
+                                 E;         // another control without it: nothing
     EXPECT_EQ(SavedValues(controls), expected);
     const auto stored = Stored();
     ASSERT_EQ(stored.size(), 1u);
@@ -113,9 +113,8 @@ TEST_F(SchemeValues, PanelsInTheirOtherForms) {
     TfrmSchemeTest& fresh = *NewForm();
     fresh.sp02->ListView()->AddItem({"OLD"});
     ASSERT_TRUE(fresh.ApplyScheme("sp02.style;sp03.style;sp01.style;",
-                                  "sp_Discrete" + F + E + "sp_UserChoice" + F + "True" + F +
-                                      "R01" + F + "R05" + E + "sp_Nothing" + F + "x" + F + "y" +
-                                      E));
+                                  "sp_Discrete" + F + E + "sp_UserChoice" + F + "True" + F + "R01" +
+                                      F + "R05" + E + "sp_Nothing" + F + "x" + F + "y" + E));
     EXPECT_TRUE(Rows(*fresh.sp02).empty()) << "an empty stored list empties the panel";
     EXPECT_TRUE(fresh.sp03->UserChoice());
     EXPECT_EQ(fresh.sp03->BeginEdit()->Text(), "R01");
@@ -135,7 +134,8 @@ TEST_F(SchemeValues, DatesWithoutValueOrRule) {
     const std::vector<Case> cases{
         {"", "", "", true, "sp_Range" + F + F + E + E},
         {"2024/01/01", "2024/01/31", "2024/01/15", false, "sp_Range" + F + E + E},
-        {"", "2024/01/31", "2024/01/15", true, "sp_Range" + F + F + "20240131" + E + "20240115" + E},
+        {"", "2024/01/31", "2024/01/15", true,
+         "sp_Range" + F + F + "20240131" + E + "20240115" + E},
     };
     for (const Case& c : cases) {
         form_->DateRuleList->Clear();
@@ -165,8 +165,7 @@ TEST_F(SchemeValues, ValueTextsThatDoNotFit) {
     const std::vector<Case> cases{
         {"a line that is no number", "edName.text;cboKind.itemindex;edMonth.text;",
          "set" + E + "x2" + E + "2024" + E, false, "set", -1},
-        {"fewer lines than entries", "edName.text;cboKind.itemindex;", "set" + E, false, "set",
-         -1},
+        {"fewer lines than entries", "edName.text;cboKind.itemindex;", "set" + E, false, "set", -1},
         {"more lines than entries", "cboKind.itemindex;", "1" + E + "junk" + E + "more", true, "",
          1},
         {"a gone control is skipped", "gone.text;cboKind.itemindex;edName.text;",
@@ -199,9 +198,9 @@ TEST_F(SchemeValues, ADamagedListStopsTheApplication) {
     for (std::size_t i = 1; i <= kMaxSchemeRowValues; ++i)
         row += C + "v" + std::to_string(i);
     TfrmSchemeTest& fresh = *NewForm();
-    EXPECT_FALSE(fresh.ApplyScheme("edName.text;sp02.style;cboKind.itemindex;",
-                                   "before" + E + "sp_Discrete" + F + "A00" + R + row + R + E +
-                                       "1" + E));
+    EXPECT_FALSE(
+        fresh.ApplyScheme("edName.text;sp02.style;cboKind.itemindex;",
+                          "before" + E + "sp_Discrete" + F + "A00" + R + row + R + E + "1" + E));
     EXPECT_EQ(fresh.edName->Text(), "before");
     EXPECT_EQ(fresh.cboKind->ItemIndex(), -1) << "nothing after the damaged line";
     EXPECT_EQ(Rows(*fresh.sp02), (std::vector<std::string>{"A00"})) << "the rows before it stay";

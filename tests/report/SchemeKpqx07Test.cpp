@@ -75,14 +75,14 @@ protected:
 
     std::string Expected(const std::string& end) const {
         return "sp_UserChoice" + F + "False" + F + "RD01" + C + "总部维修部" + R + "RD02" + C +
-               "分部" + R + E +                                                 // sp01
-               "sp_UserChoice" + F + "True" + F + "S001" + F + "S009" + E +    // sp02
-               "sp_UserChoice" + F + "False" + F + E +                          // sp03
-               "sp_UserChoice" + F + "True" + F + "C0030" + F + E +             // sp04
-               "1" + E +                                                        // rg05
-               "sp_UserChoice" + F + "True" + F + F + E +                       // sp06
-               "sp_Range" + F + "20240101" + F + end + E +                      // sp07
-               "2" + E + "3" + E +                                              // cbo08, cbo09
+               "分部" + R + E +                                              // sp01
+               "sp_UserChoice" + F + "True" + F + "S001" + F + "S009" + E +  // sp02
+               "sp_UserChoice" + F + "False" + F + E +                       // sp03
+               "sp_UserChoice" + F + "True" + F + "C0030" + F + E +          // sp04
+               "1" + E +                                                     // rg05
+               "sp_UserChoice" + F + "True" + F + F + E +                    // sp06
+               "sp_Range" + F + "20240101" + F + end + E +                   // sp07
+               "2" + E + "3" + E +                                           // cbo08, cbo09
                // The footer and sign-off as the company's defaults fill them, one line retyped.
                "F00001" + E + "第一行" + E + "大卓电器维修服务有限公司" + E +
                "客服热线 400-820-0000" + E + "True" + E +  //
@@ -95,7 +95,8 @@ TEST_F(Kpqx07Schemes, EveryConditionIsStoredExactlyAndOpensIntoAFreshForm) {
     FillEveryCondition();
     SaveThroughDialog("每周维修单");
     const auto stored = Stored();
-    ASSERT_EQ(stored.size(), 1u) << (Automation().Boxes().empty() ? "" : Automation().LastBox().Text);
+    ASSERT_EQ(stored.size(), 1u) << (Automation().Boxes().empty() ? ""
+                                                                  : Automation().LastBox().Text);
     EXPECT_EQ(stored[0].name, "每周维修单");
     EXPECT_EQ(stored[0].controls, controls_);
     EXPECT_EQ(stored[0].values, Expected("20240131"));
