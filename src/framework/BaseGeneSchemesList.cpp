@@ -92,7 +92,10 @@ bool TfrmBaseGene::LoadSchemeList() {
     return true;
 }
 
+// Only the checks this focus move runs decide: a failure left from an earlier check must not
+// stop the save.
 void TfrmBaseGene::btnInsertClick(TObject*) {
+    ValidationFailed = false;
     if (pnlCondition != nullptr && pnlCondition->CanFocus()) pnlCondition->SetFocus();
 }
 
