@@ -175,13 +175,24 @@ TEST_F(SchemeList, RenamesInPlaceOrRefuses) {
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Alpha", "Beta"}));
 }
 
+// The server refuses what the list could not know: a scheme gone since the list was loaded, a
+// name another session took meanwhile.
 TEST_F(SchemeList, ARenameTheServerRefusesRevertsAndIsRaised) {
-    TAppStore(Database(), false).DeleteScheme("Alpha", "u01", "KPQX07");
-    Rename("Alpha", "Gamma");
-    ASSERT_EQ(Automation().Boxes().size(), 2u);
-    EXPECT_EQ(Trim(Automation().Boxes()[0].Text), "更改方案名失败!");
-    EXPECT_NE(Automation().Boxes()[1].Text.find("方案不存在"), std::string::npos);
-    EXPECT_EQ(Captions(), (std::vector<std::string>{"Alpha", "Beta"}));
+    struct Case {
+        std::string name;
+        std::string reason;
+    };
+    Store("Gamma");
+    for (const Case& c : {Case{"Gamma", "方案已经存在"}, Case{"Delta", "方案不存在"}}) {
+        if (c.name == "Delta") TAppStore(Database(), false).DeleteScheme("Alpha", "u01", "KPQX07");
+        Automation().ClearRecords();
+        Rename("Alpha", c.name);
+        ASSERT_EQ(Automation().Boxes().size(), 2u) << c.name;
+        EXPECT_EQ(Trim(Automation().Boxes()[0].Text), "更改方案名失败!");
+        EXPECT_NE(Automation().Boxes()[1].Text.find(c.reason), std::string::npos) << c.name;
+        EXPECT_EQ(Captions(), (std::vector<std::string>{"Alpha", "Beta"})) << c.name;
+    }
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Beta", "Gamma"}));
 }
 
 TEST_F(SchemeList, ViewStyles) {

@@ -224,10 +224,10 @@ TEST_F(SchemeValues, HugeTextsEndWithTheirResult) {
     EXPECT_EQ(form_->edName->Text(), "last");
 
     std::string rows;
-    for (int i = 0; i < 5000; ++i)
-        rows += "K" + std::to_string(100000 + i) + C + "n" + R;
+    for (int i = 0; i < 20000; ++i)  // in reverse order: every row goes first
+        rows += "K" + std::to_string(200000 - i) + C + "n" + R;
     EXPECT_TRUE(form_->ApplyScheme("sp02.style;", "sp_Discrete" + F + rows + E));
-    EXPECT_EQ(form_->sp02->ListView()->Items()->Count(), 5000);
+    EXPECT_EQ(form_->sp02->ListView()->Items()->Count(), 20000);
 }
 
 TEST_F(SchemeValues, SavingFails) {
