@@ -1,4 +1,5 @@
 #include "suite/appserver/AppServerDaemon.h"
+#include "suite/appserver/NotifyDelivery.h"
 
 #include "platform/core/SysUtils.h"
 #include "suite/appserver/AppStore.h"
@@ -32,6 +33,9 @@ TQueueRunnerOptions QueueRunnerOptionsOf(const TAppServerConfig& config) {
     options.moduleFolders = config.moduleFolders;
     options.limits = {config.jobTimeLimitSeconds, config.jobMemoryLimitMiB};
     options.leaseSeconds = config.jobLeaseSeconds;
+    // The recipients of a finished job are told (NotifyDelivery.h).
+    options.onFinished =
+        TNotifyDelivery(config.database, LoadNotifyConfig(AppServerConfigFileName()));
     return options;
 }
 
