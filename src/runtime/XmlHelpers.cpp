@@ -44,6 +44,17 @@ bool IsElementName(const std::string& name) {
     return true;
 }
 
+// One root element and nothing but markup beside it, as a validating-free DOM parser demands
+// (pugixml also accepts fragments).
+bool WellFormedTop(const pugi::xml_document& document) {
+    int elements = 0;
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_element) ++elements;
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) return false;
+    }
+    return elements == 1;
+}
+
 bool TracingRequested() {
     const auto arguments = ProgramArguments();
     return !arguments.empty() && UpperCase(arguments.back()) == "T";
@@ -66,7 +77,7 @@ void LoadXMLString(const std::string& text, TXmlDocument& document) {
     NewDomDocument(document);
     const pugi::xml_parse_result result =
         document->load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
-    if (!result) document->reset();
+    if (!result || !WellFormedTop(*document)) document->reset();
 }
 
 void FixXMLHeader(const std::string& text, std::string& result) {
