@@ -1,10 +1,6 @@
 #include "suite/kvhost/HostShell.h"
 
 #include <iostream>
-
-#include "suite/appserver/AppStore.h"
-#include "suite/appserver/NotifyDelivery.h"
-
 #include <memory>
 #include <utility>
 
@@ -16,6 +12,8 @@
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Automation.h"
 #include "platform/ui/Dialogs.h"
+#include "suite/appserver/AppStore.h"
+#include "suite/appserver/NotifyDelivery.h"
 #include "suite/appserver/ReportCounter.h"
 #include "suite/hostsvc/HostServices.h"
 #include "suite/kvhost/HostEnvironment.h"
