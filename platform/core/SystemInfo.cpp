@@ -14,9 +14,9 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
-#include <cstdlib>
 #include <string_view>
 #include <system_error>
 #include <utility>

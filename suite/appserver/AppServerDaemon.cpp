@@ -1,8 +1,8 @@
 #include "suite/appserver/AppServerDaemon.h"
-#include "suite/appserver/NotifyDelivery.h"
 
 #include "platform/core/SysUtils.h"
 #include "suite/appserver/AppStore.h"
+#include "suite/appserver/NotifyDelivery.h"
 
 namespace kv {
 

@@ -193,8 +193,7 @@ int main(int argc, char** argv) {
 
     try {
         kv::UseHostConfig(configDir, "");
-        if (app.get_subcommands().front()->get_name() == "inbox")
-            return PrintInbox(user, json);
+        if (app.get_subcommands().front()->get_name() == "inbox") return PrintInbox(user, json);
         kv::TQueueClient client(user, secret);
         const std::string command = app.get_subcommands().front()->get_name();
         if (command == "list") {

@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
         };
         // The line of a finished job, before its recipients are told.
         if (!quiet)
-            options.onFinished = [&output, deliver = options.onFinished](
-                                     const kv::TJobNotice& notice) {
+            options.onFinished = [&output,
+                                  deliver = options.onFinished](const kv::TJobNotice& notice) {
                 std::lock_guard lock(output);
                 std::printf("%s %s %s", notice.number.c_str(), notice.state.c_str(),
                             notice.program.c_str());
