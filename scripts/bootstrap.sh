@@ -25,6 +25,8 @@ packages=(
     libcurl4-openssl-dev
     # the download library KvDownLoad: unpacking the zip archives of the update share
     libzip-dev
+    # the XML helpers of the notification dialogs (recipient texts, the portal's answers)
+    libpugixml-dev
 )
 
 missing=()

@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
+#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -156,6 +158,45 @@ std::string GetTempPath() {
     if (folder.empty()) return "/tmp/";
     if (folder.back() != '/') folder += '/';
     return folder;
+}
+
+namespace {
+
+struct TArgumentOverride {
+    std::mutex lock;
+    bool use = false;
+    std::vector<std::string> arguments;
+};
+
+TArgumentOverride& ArgumentOverride() {
+    static TArgumentOverride value;
+    return value;
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramArguments() {
+    {
+        auto& override = ArgumentOverride();
+        std::lock_guard guard(override.lock);
+        if (override.use) return override.arguments;
+    }
+    std::vector<std::string> arguments;
+    std::ifstream file("/proc/self/cmdline", std::ios::binary);
+    std::string argument;
+    bool first = true;
+    while (std::getline(file, argument, '\0')) {
+        if (!first) arguments.push_back(argument);
+        first = false;
+    }
+    return arguments;
+}
+
+void SetProgramArguments(std::vector<std::string> arguments, bool use) {
+    auto& override = ArgumentOverride();
+    std::lock_guard guard(override.lock);
+    override.use = use;
+    override.arguments = use ? std::move(arguments) : std::vector<std::string>{};
 }
 
 TOSVersionInfo GetVersionEx() {

@@ -26,6 +26,13 @@ std::string GetComputerName();
 // The folder for temporary files, ending in "/": TMPDIR when set, else "/tmp/".
 std::string GetTempPath();
 
+// The running program's command-line arguments after the program name (ParamStr(1) up to
+// ParamStr(ParamCount) of the platform), read from the system's record of the process unless
+// a list was set with SetProgramArguments (tests, programs that keep some of their own).
+std::vector<std::string> ProgramArguments();
+// Sets the list ProgramArguments answers; use false goes back to the system's.
+void SetProgramArguments(std::vector<std::string> arguments, bool use = true);
+
 struct TOSVersionInfo {
     unsigned int MajorVersion = 0;
     unsigned int MinorVersion = 0;

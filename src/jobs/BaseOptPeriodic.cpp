@@ -100,12 +100,4 @@ void TfrmBaseOpt::seDay1Enter(TObject*) {}
 void TfrmBaseOpt::seDay_B1Enter(TObject*) {}
 void TfrmBaseOpt::seDay_B1Exit(TObject*) {}
 
-// ---- notification
-
-void TfrmBaseOpt::chkNotifyClick(TObject*) {
-    if (btnNotify != nullptr && chkNotify != nullptr) btnNotify->SetEnabled(chkNotify->Checked());
-}
-
-void TfrmBaseOpt::btnNotifyClick(TObject*) {}
-
 }  // namespace kv

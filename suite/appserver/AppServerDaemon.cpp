@@ -2,6 +2,7 @@
 
 #include "platform/core/SysUtils.h"
 #include "suite/appserver/AppStore.h"
+#include "suite/appserver/NotifyDelivery.h"
 
 namespace kv {
 
@@ -32,6 +33,9 @@ TQueueRunnerOptions QueueRunnerOptionsOf(const TAppServerConfig& config) {
     options.moduleFolders = config.moduleFolders;
     options.limits = {config.jobTimeLimitSeconds, config.jobMemoryLimitMiB};
     options.leaseSeconds = config.jobLeaseSeconds;
+    // The recipients of a finished job are told (NotifyDelivery.h).
+    options.onFinished =
+        TNotifyDelivery(config.database, LoadNotifyConfig(AppServerConfigFileName()));
     return options;
 }
 

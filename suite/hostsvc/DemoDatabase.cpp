@@ -108,7 +108,10 @@ TDemoDatabase::TDemoDatabase(const std::string& path) : db_(path, false) {
     // Rows added after databases were first seeded come as steps of their own, so that those
     // databases receive them too.
     static const std::string history(SeedText("history_orders.sql"));
-    const std::array<const char*, 3> steps = {schema.c_str(), seed.c_str(), history.c_str()};
+    // The portal's users (the portal's user service reads them).
+    static const std::string portalUsers(SeedText("portal_users.sql"));
+    const std::array<const char*, 4> steps = {schema.c_str(), seed.c_str(), history.c_str(),
+                                              portalUsers.c_str()};
     ApplyMigrations(db_, kComponent, steps);
 }
 

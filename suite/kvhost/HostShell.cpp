@@ -1,5 +1,6 @@
 #include "suite/kvhost/HostShell.h"
 
+#include <iostream>
 #include <memory>
 #include <utility>
 
@@ -11,6 +12,8 @@
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Automation.h"
 #include "platform/ui/Dialogs.h"
+#include "suite/appserver/AppStore.h"
+#include "suite/appserver/NotifyDelivery.h"
 #include "suite/appserver/ReportCounter.h"
 #include "suite/hostsvc/HostServices.h"
 #include "suite/kvhost/HostEnvironment.h"
@@ -140,6 +143,20 @@ public:
     std::shared_ptr<THostServices> services;
 };
 
+// The user's new messages about finished jobs (NotifyDelivery.h), shown once at start-up.
+void PrintNewMessages(const std::string& database, const std::string& user,
+                      TTranscript& transcript) {
+    try {
+        TAppStore store(database, false);
+        for (const TInboxMessage& message : ReadInbox(store.Db(), user, true)) {
+            std::cout << "kvhost: 新消息 " << message.text << std::endl;
+            transcript.Write("message", {{"job", message.job}, {"text", message.text}});
+        }
+    } catch (const std::exception& error) {
+        transcript.Write("message", {{"error", error.what()}});
+    }
+}
+
 int RunSession(THostShellOptions& options, const TJson& steps, TTranscript& transcript) {
     const THostEnvironment env = PrepareHostEnvironment(
         options.configDir.empty() ? DefaultHostConfigDir() : options.configDir);
@@ -181,6 +198,7 @@ int RunSession(THostShellOptions& options, const TJson& steps, TTranscript& tran
                                {"user", options.session.user},
                                {"company", options.session.company},
                                {"modeless", options.session.modeless}});
+    PrintNewMessages(env.databasePath, options.session.user, transcript);
 
     THostSession session(options.session, transcript);
     TScriptRunner runner(session, &services->Script(), transcript);

@@ -3,6 +3,8 @@
 // the script says and writing a transcript (docs/kvhost.md).
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "platform/core/Modules.h"
 #include "platform/core/SysUtils.h"
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
                                   "show the form modeless instead of modally");
     bool quiet = false;
     app.add_flag("-q,--quiet", quiet, "no summary on standard output");
+    // Arguments after the options stay for the plug-in, which reads the program's command line
+    // (a last "T" pauses before every web-service call, for tracing).
+    std::vector<std::string> passedOn;
+    app.add_option("arguments", passedOn, "further arguments for the plug-in");
     CLI11_PARSE(app, argc, argv);
     options.modelessGiven = modeless->count() > 0;
     options.summary = !quiet;

@@ -16,6 +16,9 @@
 
 #include "platform/core/SysUtils.h"
 #include "src/runtime/LibStrs.h"
+#include "suite/appserver/AppServerConfig.h"
+#include "suite/appserver/AppStore.h"
+#include "suite/appserver/NotifyDelivery.h"
 #include "suite/queue/HostConfig.h"
 #include "suite/queue/QueueClient.h"
 
@@ -141,6 +144,27 @@ int Open(kv::TQueueClient& client, const std::string& number, const std::string&
     return 0;
 }
 
+// Shows the user's new messages and marks them read; they live in the company database.
+int PrintInbox(const std::string& user, bool json) {
+    const auto config = kv::LoadAppServerConfig(kv::AppServerConfigFileName());
+    kv::TAppStore store(config.database, false);
+    const auto messages = kv::ReadInbox(store.Db(), user, true);
+    if (json) {
+        TJson list = TJson::array();
+        for (const auto& message : messages)
+            list.push_back({{"job", message.job},
+                            {"program", message.program},
+                            {"state", message.state},
+                            {"text", message.text}});
+        std::printf("%s\n", list.dump(2).c_str());
+        return 0;
+    }
+    if (messages.empty()) std::printf("没有新消息\n");
+    for (const auto& message : messages)
+        std::printf("%s\n", message.text.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,10 +187,13 @@ int main(int argc, char** argv) {
     open->add_option("--sub-job", subJob, "sub-job number");
     auto* cancel = app.add_subcommand("cancel", "a job that has not started");
     cancel->add_option("job", number, "job number")->required();
+    // ---- the user's messages about finished jobs (NotifyDelivery.h)
+    app.add_subcommand("inbox", "the user's new messages about finished jobs, then cleared");
     CLI11_PARSE(app, argc, argv);
 
     try {
         kv::UseHostConfig(configDir, "");
+        if (app.get_subcommands().front()->get_name() == "inbox") return PrintInbox(user, json);
         kv::TQueueClient client(user, secret);
         const std::string command = app.get_subcommands().front()->get_name();
         if (command == "list") {

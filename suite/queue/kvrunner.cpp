@@ -50,8 +50,10 @@ int main(int argc, char** argv) {
             std::lock_guard lock(output);
             std::fprintf(stderr, "kvrunner: %s\n", line.c_str());
         };
+        // The line of a finished job, before its recipients are told.
         if (!quiet)
-            options.onFinished = [&output](const kv::TJobNotice& notice) {
+            options.onFinished = [&output,
+                                  deliver = options.onFinished](const kv::TJobNotice& notice) {
                 std::lock_guard lock(output);
                 std::printf("%s %s %s", notice.number.c_str(), notice.state.c_str(),
                             notice.program.c_str());
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
                     std::printf(" %s/%s", out.subJob.c_str(), out.kind.c_str());
                 std::printf("\n");
                 std::fflush(stdout);
+                if (deliver) deliver(notice);
             };
         kv::TQueueRunner runner(std::move(options));
         if (once) {

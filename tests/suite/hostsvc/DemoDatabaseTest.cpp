@@ -33,7 +33,7 @@ TEST(DemoDatabase, FirstOpeningBringsTheDemoDataAndLaterOnesKeepIt) {
     // Nothing was seeded twice, and what the company changed stays changed.
     EXPECT_EQ(again.Query("SELECT MA002 FROM KVTMA WHERE MA001 = '796'", {})[0][0].AsString(),
               "改过的名字");
-    EXPECT_EQ(SchemaVersion(again.Db(), "hostsvc"), 3);
+    EXPECT_EQ(SchemaVersion(again.Db(), "hostsvc"), 4);
 }
 
 TEST(DemoDatabase, HostsOpeningANewFileAtOnceSeedItOnce) {
