@@ -25,6 +25,9 @@ packages=(
     libcurl4-openssl-dev
     # the download library KvDownLoad: unpacking the zip archives of the update share
     libzip-dev
+    # the language-conversion library Kvlanguage: simplified/traditional script with OpenCC's
+    # phrase tables
+    libopencc-dev libopencc-data
 )
 
 missing=()
