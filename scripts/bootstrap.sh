@@ -28,6 +28,8 @@ packages=(
     # the language-conversion library Kvlanguage: simplified/traditional script with OpenCC's
     # phrase tables
     libopencc-dev libopencc-data
+    # the Latin sans-serif that stands for "Tahoma" (docs/platform.md, fonts)
+    fonts-dejavu-core
 )
 
 missing=()

@@ -1,9 +1,8 @@
 #include "suite/libs/Kvlanguage/Kvlanguage.h"
 
-#include <opencc/SimpleConverter.hpp>
-
 #include <cstddef>
 #include <exception>
+#include <opencc/SimpleConverter.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -11,16 +10,17 @@ namespace {
 
 enum class Script { Traditional, Simplified };
 
-// OpenCC's configurations (phrase tables first, then single characters), each read once per
-// process on its first use. The library is linked so that it stays loaded once loaded, so the
-// tables outlive the converters that come and go with every form.
+// OpenCC's configurations (phrase tables first, then single characters), in the character forms
+// of the BIG5 code page (Taiwan's: "為", "審核"), each read once per process on its first use. The
+// library is linked so that it stays loaded once loaded, so the tables outlive the converters that
+// come and go with every form.
 const opencc::SimpleConverter& Converter(Script target) {
     try {
         if (target == Script::Traditional) {
-            static const opencc::SimpleConverter toTraditional("s2t.json");
+            static const opencc::SimpleConverter toTraditional("s2tw.json");
             return toTraditional;
         }
-        static const opencc::SimpleConverter toSimplified("t2s.json");
+        static const opencc::SimpleConverter toSimplified("tw2s.json");
         return toSimplified;
     } catch (const std::exception& error) {
         // Callers know the standard exceptions only, not OpenCC's own.
@@ -92,6 +92,12 @@ std::string BIG5toGB(const std::string& text) {
     return ConvertScript(text, Script::Simplified);
 }
 
-int GetBIG5Data() { return 0; }
-int GetGBData() { return 0; }
-int SaveOrder() { return 0; }
+int GetBIG5Data() {
+    return 0;
+}
+int GetGBData() {
+    return 0;
+}
+int SaveOrder() {
+    return 0;
+}

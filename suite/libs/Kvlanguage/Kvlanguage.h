@@ -5,8 +5,8 @@
 // The two conversions take and return the platform's string type: the library shares the C++
 // runtime of the process that loads it, and a returned string belongs to the caller like any
 // other value (nothing to free by hand, nothing kept by the library). A conversion raises
-// std::runtime_error when OpenCC's tables cannot be read (the next call tries again); text that is not valid UTF-8 keeps
-// its malformed bytes as they are and has its well-formed parts converted.
+// std::runtime_error when OpenCC's tables cannot be read (the next call tries again); text that is
+// not valid UTF-8 keeps its malformed bytes as they are and has its well-formed parts converted.
 #pragma once
 
 #include <string>
