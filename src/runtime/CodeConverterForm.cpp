@@ -200,8 +200,12 @@ void TFormWalk::ClassTexts(TComponent* component) const {
         StringsProp(component, "BeginWords");
         StringsProp(component, "FinalWords");
         StringsProp(component, "ChildHints");
-        if (const TPropInfo* prop = GetPropInfo(component, "HintWord"); prop && IsStringProp(prop))
-            SetStrProp(component, prop, Text(GetStrProp(component, prop)));
+        if (const TPropInfo* prop = GetPropInfo(component, "HintWord");
+            prop && IsStringProp(prop)) {
+            const std::string word = GetStrProp(component, prop);
+            const std::string converted = Text(word);
+            if (converted != word) SetStrProp(component, prop, converted);
+        }
     } else if (component->InheritsFrom("TCustomTabSet")) {
         StringsProp(component, "Tabs");  // keeps TabIndex as a combo keeps ItemIndex
     } else if (component->InheritsFrom("TDBNavigator")) {
