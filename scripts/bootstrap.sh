@@ -25,6 +25,8 @@ packages=(
     libcurl4-openssl-dev
     # the download library KvDownLoad: unpacking the zip archives of the update share
     libzip-dev
+    # the language packages of the forms (XML)
+    libpugixml-dev
 )
 
 missing=()
