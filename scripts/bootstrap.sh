@@ -27,6 +27,11 @@ packages=(
     libzip-dev
     # the language packages of the forms (XML)
     libpugixml-dev
+    # the language-conversion library Kvlanguage: simplified/traditional script with OpenCC's
+    # phrase tables
+    libopencc-dev libopencc-data
+    # the Latin sans-serif that stands for "Tahoma" (docs/platform.md, fonts)
+    fonts-dejavu-core
 )
 
 missing=()

@@ -13,9 +13,9 @@ namespace kv {
 // ---------------------------------------------------------------------------------------------
 // TTranslator
 
-TTranslator::TTranslator() {
-    library_ = LoadLibrary(kLibraryName);
-    if (library_ == 0) throw EOSError(std::string("Load Library ") + kLibraryName + " Error!");
+TTranslator::TTranslator(const std::string& libraryName) {
+    library_ = LoadLibrary(libraryName);
+    if (library_ == 0) throw EOSError("Load Library " + libraryName + " Error!");
     gbToBig5_ = GetProcAddressAs<TLangTextFunc>(library_, "GBtoBIG5");
     big5ToGb_ = GetProcAddressAs<TLangTextFunc>(library_, "BIG5toGB");
     getBig5Data_ = GetProcAddress(library_, "GetBIG5Data");
@@ -48,7 +48,9 @@ KV_PUBLISHED(TTranslator) {}
 TCodeConverter::TCodeConverter(TComponent* owner)
     : TComponent(owner), exceptionList_(std::make_unique<TStringList>()) {
     ReadConfiguration();
-    if (uiConvertMode_ != 0) translator_ = std::make_unique<TTranslator>();
+    // A BIG5 database under a GB interface on a GB system (interface mode 0, database mode 1)
+    // needs the library too: without it the database's texts would pass unconverted.
+    if (uiConvertMode_ != 0 || dbConvertMode_ != 0) translator_ = std::make_unique<TTranslator>();
 }
 
 TCodeConverter::~TCodeConverter() = default;
@@ -67,29 +69,22 @@ void TCodeConverter::ReadConfiguration() {
         copy(TVelmarIniC());
 }
 
-void TCodeConverter::ConvertForm(TCustomForm* form, TStrings*, bool) {
-    if (translator_ == nullptr || form == nullptr) return;
-    // The title bar uses the system's code page whatever the interface mode.
-    if (sysCodePage_ == "950") {
-        std::string caption;
-        GBToBig5(form->Caption(), caption);
-        form->SetCaption(caption);
-    }
-    form->SetHint(ConvertText(uiConvertMode_, Variant(form->Hint())).AsString());
-    // Hints are made again with the new fonts.
-    Application().SetShowHint(!Application().ShowHint());
-    Application().SetShowHint(!Application().ShowHint());
+std::string TCodeConverter::ConvertString(int direction, const std::string& text) const {
+    if (translator_ == nullptr || text.empty()) return text;
+    std::string converted;
+    if (direction == kBig5ToGb)
+        translator_->BIG5ToGBText(text, converted);
+    else if (direction == kGbToBig5)
+        translator_->GBToBIG5Text(text, converted);
+    else
+        return text;
+    return converted;
 }
 
 Variant TCodeConverter::ConvertText(int direction, const Variant& text) const {
     if (translator_ == nullptr || !VarIsStr(text)) return text;
-    std::string converted;
-    if (direction == kBig5ToGb)
-        translator_->BIG5ToGBText(text.AsString(), converted);
-    else if (direction == kGbToBig5)
-        translator_->GBToBIG5Text(text.AsString(), converted);
-    else
-        return text;
+    if (direction != kBig5ToGb && direction != kGbToBig5) return text;
+    const std::string converted = ConvertString(direction, text.AsString());
     // The kind of string (8-bit or wide) stays what it was.
     return VarType(text) == varOleStr ? Variant::Wide(converted) : Variant(converted);
 }

@@ -10,7 +10,7 @@
 //   DBConvertMode 0 database texts pass; 1 GB interface, BIG5 database; 2 BIG5 interface, GB
 //   database.
 // The GB/BIG5 mapping comes from the language-conversion library "Kvlanguage.dll" (".so"),
-// loaded by TTranslator only when UIConvertMode is not 0.
+// loaded by TTranslator only when a mode is not 0.
 #pragma once
 
 #include <cstdint>
@@ -41,10 +41,10 @@ class TTranslator : public TObject {
 public:
     static constexpr const char* kLibraryName = "Kvlanguage.dll";
 
-    // Loads the library at once. Raises EOSError "Load Library Kvlanguage.dll Error!" when it
-    // cannot be loaded and "Get Library Procedure Address Error!" when "GBtoBIG5" or
-    // "BIG5toGB" is missing.
-    TTranslator();
+    // Loads the library (the suite's, unless another build is named) at once. Raises EOSError
+    // "Load Library <name> Error!" when it cannot be loaded and "Get Library Procedure Address
+    // Error!" when "GBtoBIG5" or "BIG5toGB" is missing.
+    explicit TTranslator(const std::string& libraryName = kLibraryName);
     ~TTranslator() override;
 
     // The library's conversion; the text unchanged when the function is missing.
@@ -69,8 +69,8 @@ class TCodeConverter : public TComponent {
     KV_CLASS(TCodeConverter, TComponent)
 public:
     // Reads the client configuration and copies its code pages and modes; creates the
-    // translator when UIConvertMode is not 0 (so a missing library fails the construction
-    // then, and only then).
+    // translator when UIConvertMode or DBConvertMode is not 0 (so a missing library fails the
+    // construction then, and only then).
     explicit TCodeConverter(TComponent* owner);
     ~TCodeConverter() override;
 
@@ -84,12 +84,20 @@ public:
     void SetDesignType(TDesignType value) { designType_ = value; }
     // Per-component exceptions for ConvertForm (entries "name" #3 "properties").
     TStringList* ExceptionList() const { return exceptionList_.get(); }
-    // Null while UIConvertMode is 0.
+    // Null while both modes are 0.
     TTranslator* Translator() const { return translator_.get(); }
 
-    // Converts form's caption, hint and fonts once (only when a translator exists); the
-    // component walk is done in the modes other than 0.
+    // Converts a form once (only when a translator exists): the caption to BIG5 on a 950
+    // system, the hint, the system's icon, hint and menu fonts; then, in the modes other than
+    // 0, every component the form owns: fonts, texts, string lists, combo-box, list-box and
+    // menu drawing styles, status panels and, in modes 1 and 2, the texts of list views,
+    // selection panels, tab sets, navigators and (convertGrids) string grids. exceptions
+    // (entries "name" #3 "properties") replace ExceptionList when given: a listed component
+    // keeps its own font, is skipped without properties, else loses the groups it names.
+    // The platform has no tree view, so there are no node texts to convert.
     void ConvertForm(TCustomForm* form, TStrings* exceptions, bool convertGrids);
+    // One text in direction (kBig5ToGb, kGbToBig5; other codes and no translator: unchanged).
+    std::string ConvertString(int direction, const std::string& text) const;
 
     // A copy of value whose texts are converted in direction (kBig5ToGb, kGbToBig5; other codes
     // copy): one-dimensional arrays element by element (recursing into nested arrays),
@@ -121,6 +129,8 @@ public:
 
 private:
     void ReadConfiguration();
+    // The ExceptionList entry of the component name (letter case ignored), or "".
+    std::string ExceptionEntry(const std::string& name) const;
     Variant ConvertText(int direction, const Variant& text) const;
     Variant ConvertArray(int direction, const Variant& array, int depth) const;
 

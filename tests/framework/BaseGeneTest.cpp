@@ -17,6 +17,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/wwClient.h"
 #include "platform/widgetset/nogui/NoGuiWidgetset.h"
 #include "src/controls/KvRadioGroup.h"
 #include "src/framework/BaseGene.h"
@@ -404,6 +405,25 @@ TEST_F(BaseGeneTest, PackDataSetsShowTheirTextFieldsInTheUsersCodePage) {
         << "a field's own handler stays";
     EXPECT_TRUE(memo->OnSetText.Assigned());
     EXPECT_FALSE(quantity->OnGetText.Assigned()) << "numbers are not texts";
+    form->Free();
+}
+
+TEST_F(BaseGeneTest, PackDataSetTextsShowTraditionalAndStoreDesignedOnA950Interface) {
+    Install({"950", "950", "950"});
+    TfrmGeneTest* form = NewForm();
+    auto* dataSet = dynamic_cast<TwwClientDataSet*>(form->FindComponent("cdsTest"));
+    ASSERT_NE(dataSet, nullptr);
+    TField* name = dataSet->FieldByName("NAME");
+    EXPECT_EQ(name->DisplayLabel(), "名稱");
+    dataSet->CreateDataSet();
+    dataSet->AppendRecord({Variant("维修部门"), Variant("头发"), Variant(1)});
+    EXPECT_EQ(name->DisplayText(), "維修部門");
+    EXPECT_EQ(name->Text(), "維修部門");
+    EXPECT_EQ(dataSet->FieldByName("MEMO")->DisplayText(), "own") << "a field's own handler";
+    dataSet->Edit();
+    name->SetText("後面");
+    dataSet->Post();
+    EXPECT_EQ(name->AsString(), "后面") << "what the user typed is stored as designed";
     form->Free();
 }
 

@@ -82,20 +82,36 @@ TEST_F(KvFormTest, ConvertOnceConvertsOnceAndMarksTheForm) {
     TfrmKvTest* form = NewForm();
     form->ConvertOnce();
     EXPECT_TRUE(form->FormConverted);
-    form->ConvertOnce();
-    EXPECT_TRUE(form->FormConverted);
     EXPECT_EQ(form->Caption(), "KvForm");  // mode 0: nothing converted
 }
 
-TEST_F(KvFormTest, InterfaceOn950WithoutLanguageLibraryFailsTheCreation) {
-    installation_.emplace(TClientSettings{"950", "950", "950"});
-    try {
-        NewObject<TfrmKvTest>(&Application());
-        FAIL() << "the form was created without the language library";
-    } catch (const Exception& error) {
-        EXPECT_NE(error.Message().find("Load Library Kvlanguage.dll Error!"), std::string::npos)
-            << error.Message();
-    }
+TEST_F(KvFormTest, ConvertOnceGivesATraditionalInterfaceItsTextsOnlyOnce) {
+    TfrmKvTest* form = NewForm({"950", "950", "950"});
+    ASSERT_NE(form->KvConverter->Translator(), nullptr) << "the language library is loaded";
+    auto* label = new TLabel(form);
+    label->SetParent(form);
+    label->SetCaption("维修部门");
+    form->SetCaption("维修单清单");
+    form->ConvertOnce();
+    EXPECT_TRUE(form->FormConverted);
+    EXPECT_EQ(form->Caption(), "維修單清單");
+    EXPECT_EQ(label->Caption(), "維修部門");
+    EXPECT_EQ(label->Font()->Charset(), CHINESEBIG5_CHARSET);
+    // A second call leaves texts set since then as they are.
+    label->SetCaption("维修部门");
+    form->ConvertOnce();
+    EXPECT_EQ(label->Caption(), "维修部门");
+}
+
+TEST_F(KvFormTest, InterfaceOn950LoadsTheLanguageLibraryAtCreation) {
+    // (A missing or incomplete library fails the converter's construction: see the converter's
+    // own tests, which name other libraries.)
+    TfrmKvTest* form = NewForm({"950", "950", "950"});
+    ASSERT_NE(form->KvConverter->Translator(), nullptr);
+    EXPECT_EQ(form->UIConvertMode(), 2);
+    std::string text;
+    form->KvConverter->GBToBig5("头发", text);
+    EXPECT_EQ(text, "頭髮");
 }
 
 // ---- FormCreate
