@@ -47,3 +47,5 @@ void BM_ApplyEnglishChain(benchmark::State& state) {
 BENCHMARK(BM_ApplyEnglishChain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
