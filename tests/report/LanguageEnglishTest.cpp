@@ -22,9 +22,10 @@
 namespace kv::test {
 namespace {
 
-// The packages as the suite ships them, beside the sources.
-const std::string kShipped =
-    (std::filesystem::path(__FILE__).parent_path() / "../../suite/data/MultiLanguage").string();
+// The packages as the suite ships them (tests/data is beside suite/ in the sources).
+const std::string kShipped = (std::filesystem::path(KV_TEST_DATA_DIR).parent_path().parent_path() /
+                              "suite" / "data" / "MultiLanguage")
+                                 .string();
 
 // Ideographs, CJK punctuation and full-width forms.
 bool HasChinese(const std::string& text) {
