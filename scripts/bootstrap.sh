@@ -25,7 +25,8 @@ packages=(
     libcurl4-openssl-dev
     # the download library KvDownLoad: unpacking the zip archives of the update share
     libzip-dev
-    # the XML helpers of the notification dialogs (recipient texts, the portal's answers)
+    # XML: the notification dialogs' helpers (recipient texts, the portal's answers) and the
+    # forms' language packages
     libpugixml-dev
     # the language-conversion library Kvlanguage: simplified/traditional script with OpenCC's
     # phrase tables

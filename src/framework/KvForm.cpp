@@ -1,5 +1,6 @@
 #include "src/framework/KvForm.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,14 @@ void TKvForm::FormCreate(TObject*) {
 }
 
 void TKvForm::FormShow(TObject*) {
-    if (LanguageOnShow) ApplyLanguage(this, true);
+    if (!LanguageOnShow) return;
+    // A package the customer broke must not keep the form from showing: the form shows with
+    // the texts it has, and the error box names the file and the parser's reason.
+    try {
+        ApplyLanguage(this, true);
+    } catch (const LanguageControllerError& error) {
+        Application().HandleException(error);
+    }
 }
 
 std::vector<std::string> TKvForm::PackageChain(const TComponent& target, bool withAncestors,
@@ -68,12 +76,21 @@ std::vector<std::string> TKvForm::PackageChain(const TComponent& target, bool wi
 
 void TKvForm::ApplyPackages(TComponent* target, const std::vector<std::string>& packages) {
     if (target == nullptr || LangController == nullptr) return;
+    // A package that cannot be read is skipped so that the others still apply; its error is
+    // raised once they have.
+    std::optional<LanguageControllerError> failure;
     for (const std::string& name : packages) {
         LangController->SetLangPackageName(name);
         if (!FileExists(LangController->PackageFile())) continue;
-        LangController->SetActive(true);
+        try {
+            LangController->SetActive(true);
+        } catch (const LanguageControllerError& error) {
+            if (!failure) failure = error;
+            continue;
+        }
         LangController->GetReader()->ReadComponent(target);
     }
+    if (failure) throw *failure;
 }
 
 void TKvForm::ApplyLanguage(TComponent* target, bool withAncestors) {

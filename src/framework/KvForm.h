@@ -42,7 +42,9 @@ public:
     // ---- virtual operations, in slot order
     // Reads the language packages of target's class chain (from the most basic class below the
     // platform's form up to target's own class; only target's own with withAncestors false)
-    // into target; a missing package file is skipped, later packages override earlier ones.
+    // into target; a missing package file is skipped, later packages override earlier ones. A
+    // package that cannot be read is skipped too, and its LanguageControllerError raised once
+    // the others are applied (FormShow reports it and shows the form).
     virtual void ApplyLanguage(TComponent* target, bool withAncestors);
     // The same, skipping the base form's own package too.
     virtual void ApplyDerivedLanguage(TComponent* target, bool withAncestors);

@@ -1,10 +1,13 @@
 #include "src/runtime/LanguageController.h"
 
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/SysUtils.h"
+#include "src/runtime/LangCommon.h"
 #include "src/runtime/VelmarINI.h"
 
 namespace kv {
@@ -38,42 +41,25 @@ std::string LangFolder(bool isServer) {
     return folder;
 }
 
-void ReadLangMsg(const std::string& fileName, const std::string&, const std::string& defaultText,
-                 std::string& text) {
-    // Packages are XML; until the XML reader joins this unit an existing package file cannot
-    // be read either, and a package that cannot be read answers the default.
-    (void)fileName;
+void ReadLangMsg(const std::string& fileName, const std::string& ident,
+                 const std::string& defaultText, std::string& text) {
     text = defaultText;
+    if (ident.empty() || !FileExists(fileName)) return;
+    pugi::xml_document document;
+    if (!document.load_file(fileName.c_str())) return;
+    // What "//ident/@Msg" selects first: the Msg of the first element of that name having one.
+    const pugi::xml_node node = document.find_node([&ident](pugi::xml_node n) {
+        return n.type() == pugi::node_element && ident == n.name() && n.attribute("Msg");
+    });
+    if (!node) return;
+    const pugi::xml_attribute msg = node.attribute("Msg");
+    if (std::string_view(msg.value()).size() <= kMaxLangValueLength) text = msg.value();
 }
 
 void GetLangMsg(bool isServer, const std::string& package, const std::string& ident,
                 const std::string& defaultText, std::string& text) {
     ReadLangMsg(LangFolder(isServer) + package + ".Lng", ident, defaultText, text);
 }
-
-// ---------------------------------------------------------------------------------------------
-// TLangReader
-
-TLangReader::TLangReader(std::shared_ptr<TLangDocument> document)
-    : document_(std::move(document)), excludeList_(std::make_unique<TStringList>()) {}
-
-TLangReader::~TLangReader() = default;
-
-void TLangReader::ReadComponent(TComponent* component) {
-    if (component == nullptr) return;
-    for (int i = 0; i < component->ComponentCount(); ++i)
-        ReadComponent(component->Components(i));
-}
-
-void TLangReader::DoAfterLoadComponent(TComponent* component, TObject* node) {
-    OnAfterLoadComponent(component, node);
-}
-
-void TLangReader::DoBeforeLoadComponent(TComponent* component, TObject* node) {
-    OnBeforeLoadComponent(component, node);
-}
-
-KV_PUBLISHED(TLangReader) {}
 
 // ---------------------------------------------------------------------------------------------
 // TLanguageController
@@ -103,7 +89,7 @@ void TLanguageController::ExcludeControlsChanged(TObject*) {
 }
 
 bool TLanguageController::Active() const {
-    return document_ != nullptr;
+    return document_ != nullptr && document_->DocumentElement();
 }
 
 void TLanguageController::SetActive(bool value) {
@@ -121,11 +107,19 @@ void TLanguageController::Open() {
     DoBeforeOpen();
     document_.reset();
     reader_.reset();
-    if (xmlText_->Count() == 0 && packageFile_.empty())
+    if (xmlText_->Count() > 0)
+        document_ = TLangDocument::Parse(xmlText_->Text(), "text of " + Name());
+    else if (packageFile_.empty())
         throw LanguageControllerError("Cannot Find File " + packageFile_ + "!");
-    const std::string source = xmlText_->Count() > 0 ? "the package text" : packageFile_;
-    throw LanguageControllerError("Cannot read " + source +
-                                  ": no XML reader for language packages");
+    else
+        document_ = TLangDocument::Load(packageFile_);
+    reader_ = std::make_unique<TLangReader>(document_);
+    reader_->ExcludeList()->Assign(excludeControls_.get());
+    reader_->OnBeforeLoadComponent =
+        TLoadComponentEvent(this, &TLanguageController::DoBeforeLoadComponent);
+    reader_->OnAfterLoadComponent =
+        TLoadComponentEvent(this, &TLanguageController::DoAfterLoadComponent);
+    DoAfterOpen();
 }
 
 void TLanguageController::Close() {

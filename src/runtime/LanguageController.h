@@ -5,11 +5,8 @@
 // base form sets LangPackageName to each class name of its class chain in turn and, for each
 // package file that exists, activates the controller and lets its reader read the form.
 //
-// State of this unit: the folders, the package file names, the controller's properties and
-// events, activation bookkeeping and the message lookup's fall-back to its default are in
-// place. Reading the XML of a package (opening a document, ReadLangMsg on an existing file,
-// TLangReader::ReadComponent) is not part of this build yet: opening an existing package raises
-// LanguageControllerError naming the file, and ReadLangMsg answers the default.
+// The reader itself (documents, component readers, property paths) is in LangReader.h and
+// LangCommon.h.
 #pragma once
 
 #include <memory>
@@ -17,13 +14,9 @@
 
 #include "platform/core/Classes.h"
 #include "src/runtime/CodeConverter.h"
+#include "src/runtime/LangReader.h"
 
 namespace kv {
-
-// The errors of this unit.
-KV_DECLARE_EXCEPTION(LanguageControllerError, Exception);
-
-KV_EVENT(TLoadComponentEvent, void(TComponent* xComponent, TObject* xComponentNode));
 
 // The language folder: RootPath of the client (or, isServer, the server) configuration +
 // "MultiLanguage/" + CHS, CHT or ENG by the configuration's UICodePage (936, 950, 437) + "/".
@@ -38,31 +31,6 @@ void ReadLangMsg(const std::string& fileName, const std::string& ident,
 // ReadLangMsg on LangFolder(isServer) + package + ".Lng".
 void GetLangMsg(bool isServer, const std::string& package, const std::string& ident,
                 const std::string& defaultText, std::string& text);
-
-class TLangDocument;
-
-// Writes a package's values into components (the document's elements by component name).
-class TLangReader : public TObject {
-    KV_CLASS(TLangReader, TObject)
-public:
-    explicit TLangReader(std::shared_ptr<TLangDocument> document);
-    ~TLangReader() override;
-
-    // Translates component, then every component it owns.
-    virtual void ReadComponent(TComponent* component);
-
-    TStringList* ExcludeList() const { return excludeList_.get(); }
-    TLoadComponentEvent OnBeforeLoadComponent;
-    TLoadComponentEvent OnAfterLoadComponent;
-
-protected:
-    virtual void DoAfterLoadComponent(TComponent* component, TObject* node);
-    virtual void DoBeforeLoadComponent(TComponent* component, TObject* node);
-
-private:
-    std::shared_ptr<TLangDocument> document_;
-    std::unique_ptr<TStringList> excludeList_;
-};
 
 class TLanguageController : public TComponent {
     KV_CLASS(TLanguageController, TComponent)
@@ -86,6 +54,9 @@ public:
     // The reader of the open package; LanguageControllerError "No active LanguageController!"
     // when none is open.
     TLangReader* GetReader() const;
+
+    // Active asked for while the component was being loaded from its form.
+    bool PendingActive() const { return pendingActive_; }
 
     void Loaded() override;
 

@@ -58,6 +58,10 @@ struct THostOptions {
     std::int64_t simpleSqlAnswerLimit = 16 << 20;
 };
 
+// The host's language for the user of a client configuration (VelmarC.ini): its interface code
+// page, "437" (English message texts) or "950"; anything else, or no file, "936".
+std::string HostCodePageOf(const std::string& clientConfigFile);
+
 // A scripted answer of the lookup window (F2GetData).
 struct TLookupAnswer {
     enum class Kind {

@@ -12,6 +12,7 @@
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Automation.h"
 #include "platform/ui/Dialogs.h"
+#include "src/runtime/LangInstall.h"
 #include "suite/appserver/AppStore.h"
 #include "suite/appserver/NotifyDelivery.h"
 #include "suite/appserver/ReportCounter.h"
@@ -161,9 +162,14 @@ int RunSession(THostShellOptions& options, const TJson& steps, TTranscript& tran
     const THostEnvironment env = PrepareHostEnvironment(
         options.configDir.empty() ? DefaultHostConfigDir() : options.configDir);
     PublishServerModules(env, ExtractFilePath(options.session.pluginPath));
+    // Language: the packages shipped beside the plug-in go where its forms look for them, and
+    // the host's messages speak the user's language.
+    InstallLanguagePackages(ExtractFilePath(options.session.pluginPath) + "MultiLanguage",
+                            env.configDir);
     TRegistrations registrations;
     THostOptions hostOptions;
     hostOptions.databasePath = env.databasePath;
+    hostOptions.codePage = HostCodePageOf(env.configDir + "VelmarC.ini");
     hostOptions.companyId = options.session.company;
     hostOptions.databaseName = options.session.database;
     registrations.services = THostServices::Create(hostOptions);

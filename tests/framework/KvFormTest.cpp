@@ -384,6 +384,48 @@ TEST_F(KvFormTest, LangTextFallsBackToItsDefault) {
     EXPECT_EQ(text, "[您现在运行的是Exe版本!]");
 }
 
+TEST_F(KvFormTest, LangTextReadsThePackageOfTheUsersLanguage) {
+    TfrmKvTest* form = NewForm({"437", "437", "936"});
+    TestInstallation::Write(installation_->ClientPath() + "MultiLanguage/ENG/TfrmBaseGene.Lng",
+                            "<TfrmBaseGene><LanguageStrings><sOption Msg='Condition texts'/>"
+                            "<sExeVer Text='no message'/></LanguageStrings></TfrmBaseGene>");
+    EXPECT_EQ(form->GetLangText("TfrmBaseGene", "sOption", true, "选择条件文字"),
+              "Condition texts");
+    // An element without "Msg", or a package that does not exist, gives the default.
+    EXPECT_EQ(form->GetLangText("TfrmBaseGene", "sExeVer", false, "[您现在运行的是Exe版本!]"),
+              "[您现在运行的是Exe版本!]");
+    EXPECT_EQ(form->GetLangText("TfrmBaseRpt", "sFailedReason", true, "产生报表失败! 原因: "),
+              "产生报表失败! 原因: ");
+}
+
+TEST_F(KvFormTest, ShowingAppliesThePackagesOfTheChainInOrder) {
+    TfrmKvTest* form = NewForm({"437", "437", "936"});
+    const std::string folder = installation_->ClientPath() + "MultiLanguage/ENG/";
+    TestInstallation::Write(folder + "TKvForm.Lng", "<TKvForm Caption='Base' Hint='Base hint'/>");
+    TestInstallation::Write(folder + "TfrmKvTest.Lng", "<TfrmKvTest Caption='Own'/>");
+    form->Show();
+    EXPECT_EQ(form->Caption(), "Own");  // the later package wins
+    EXPECT_EQ(form->Hint(), "Base hint");
+    EXPECT_TRUE(form->LangController->Active());
+    form->Hide();
+}
+
+TEST_F(KvFormTest, BrokenPackageIsReportedAndTheOthersStillApply) {
+    TfrmKvTest* form = NewForm({"437", "437", "936"});
+    const std::string folder = installation_->ClientPath() + "MultiLanguage/ENG/";
+    TestInstallation::Write(folder + "TKvForm.Lng", "<TKvForm Caption='Broken'");
+    TestInstallation::Write(folder + "TfrmKvTest.Lng", "<TfrmKvTest Hint='Own hint'/>");
+    form->Show();
+    EXPECT_TRUE(form->Showing());
+    EXPECT_EQ(form->Caption(), "KvForm");
+    EXPECT_EQ(form->Hint(), "Own hint");
+    ASSERT_FALSE(Automation().Boxes().empty());
+    EXPECT_NE(Automation().LastBox().Text.find(folder + "TKvForm.Lng"), std::string::npos)
+        << Automation().LastBox().Text;
+    EXPECT_THROW(form->ApplyLanguage(form, true), LanguageControllerError);
+    form->Hide();
+}
+
 TEST_F(KvFormTest, LanguageFolderFollowsTheInterfaceCodePage) {
     installation_.emplace(TClientSettings{"936", "950", "936"});
     EXPECT_EQ(LangFolder(false), "");  // the folder is missing
