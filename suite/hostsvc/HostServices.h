@@ -160,6 +160,11 @@ public:
     bool English() const { return options_.codePage == "437"; }
 
     THostScript& Script() { return script_; }
+    // Interactive: a request of the lookup window, the date quick entry or the phrase window
+    // with no scripted answer queued for it shows that window modally and answers the user's
+    // choice. Otherwise (the default) such a request is answered as cancelled.
+    void SetInteractive(bool interactive) { interactive_ = interactive; }
+    bool Interactive() const { return interactive_; }
     const std::vector<THostRequest>& Requests() const { return requests_; }
     void ClearRequests() { requests_.clear(); }
     // Called with every request as it is recorded (for a transcript written as things happen).
@@ -183,6 +188,7 @@ private:
     THostScript script_;
     std::vector<THostRequest> requests_;
     std::function<void(const THostRequest&)> listener_;
+    bool interactive_ = false;
 };
 
 // Makes "PinnoxWorkCenter.Manager" creatable in this process: every CreateOleObject of the
