@@ -23,6 +23,8 @@ packages=(
     qt6-base-dev xvfb xauth
     # the HTTP requests of the platform's XML HTTP request object
     libcurl4-openssl-dev
+    # real X input for the host shell's window test
+    xdotool
 )
 
 missing=()

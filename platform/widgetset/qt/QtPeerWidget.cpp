@@ -91,6 +91,9 @@ void TQtPeerWidget::paintEvent(QPaintEvent* event) {
         painter.fillRect(event->rect(), ToQColor(clBtnFace));
         return;
     }
+    // The window's background first, in the control's colour, as a window is erased before it
+    // paints: containers that draw nothing of their own show it.
+    painter.fillRect(event->rect(), ToQColor(control->Color()));
     FromQt([&] {
         TQtCanvasDevice device(painter, size(), this);
         TCanvas canvas;
