@@ -68,7 +68,8 @@ void TControl::PaintOn(TCanvas& canvas, bool windowedChildren) {
         own.IntersectClipRect(clip);
         Paint();
     }
-    if (const auto* self = dynamic_cast<const TWinControl*>(this)) PaintChildren(*self, canvas, windowedChildren);
+    if (const auto* self = dynamic_cast<const TWinControl*>(this))
+        PaintChildren(*self, canvas, windowedChildren);
 }
 
 bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {

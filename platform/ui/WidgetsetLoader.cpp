@@ -22,12 +22,10 @@ std::unique_ptr<TWidgetset> LoadWidgetset(const std::string& name) {
                        "): " + GetLastModuleError());
     auto* create = GetProcAddressAs<TCreateWidgetsetFunc>(library, kCreateWidgetsetExport);
     if (create == nullptr)
-        throw EOSError("The widgetset library " + file + " exports no " +
-                       kCreateWidgetsetExport);
+        throw EOSError("The widgetset library " + file + " exports no " + kCreateWidgetsetExport);
     std::array<char, 512> error{};
     std::unique_ptr<TWidgetset> widgetset(create(error.data(), static_cast<int>(error.size())));
-    if (!widgetset)
-        throw EOSError("The widgetset \"" + name + "\" cannot start: " + error.data());
+    if (!widgetset) throw EOSError("The widgetset \"" + name + "\" cannot start: " + error.data());
     return widgetset;
 }
 

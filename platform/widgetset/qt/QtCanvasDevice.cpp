@@ -1,11 +1,12 @@
 #include "platform/widgetset/qt/QtCanvasDevice.h"
 
+#include <qdrawutil.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QPolygon>
 #include <QStyle>
 #include <QStyleOption>
-#include <qdrawutil.h>
 
 #include "platform/ui/Bitmap.h"
 #include "platform/widgetset/qt/QtConvert.h"
@@ -56,13 +57,18 @@ QImage ShapeOf(const TBitmap& bitmap, const QColor& color) {
 QStyle::State StateOf(const TStyleOption& option) {
     QStyle::State state = QStyle::State_None;
     if (option.Enabled) state |= QStyle::State_Enabled;
-    if (option.Down) state |= QStyle::State_Sunken;
-    else state |= QStyle::State_Raised;
+    if (option.Down)
+        state |= QStyle::State_Sunken;
+    else
+        state |= QStyle::State_Raised;
     if (option.Hot) state |= QStyle::State_MouseOver;
     if (option.Focused) state |= QStyle::State_HasFocus;
-    if (option.Checked) state |= QStyle::State_On;
-    else if (option.Grayed) state |= QStyle::State_NoChange;
-    else state |= QStyle::State_Off;
+    if (option.Checked)
+        state |= QStyle::State_On;
+    else if (option.Grayed)
+        state |= QStyle::State_NoChange;
+    else
+        state |= QStyle::State_Off;
     if (option.Selected) state |= QStyle::State_Selected;
     return state;
 }

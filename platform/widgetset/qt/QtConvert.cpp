@@ -16,17 +16,17 @@ constexpr const char* kCjkFamily = "WenQuanYi Zen Hei";
 constexpr const char* kSansFamily = "DejaVu Sans";
 
 bool IsChineseSystemFont(const std::string& name) {
-    static const char* const names[] = {"宋体", "新宋体", "SimSun", "NSimSun", "黑体",
-                                        "SimHei", "细明体", "MingLiU", "新细明体", "PMingLiU",
-                                        "Fixedsys", "System"};
+    static const char* const names[] = {"宋体",     "新宋体",   "SimSun",   "NSimSun",
+                                        "黑体",     "SimHei",   "细明体",   "MingLiU",
+                                        "新细明体", "PMingLiU", "Fixedsys", "System"};
     for (const char* known : names)
         if (SameText(name, known)) return true;
     return false;
 }
 
 bool IsWesternDialogFont(const std::string& name) {
-    static const char* const names[] = {"Tahoma",          "MS Sans Serif", "Microsoft Sans Serif",
-                                        "Arial",           "Verdana",       "MS Shell Dlg",
+    static const char* const names[] = {"Tahoma",         "MS Sans Serif", "Microsoft Sans Serif",
+                                        "Arial",          "Verdana",       "MS Shell Dlg",
                                         "MS Shell Dlg 2", "Segoe UI"};
     for (const char* known : names)
         if (SameText(name, known)) return true;
@@ -83,15 +83,15 @@ Word VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers) {
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
         return static_cast<Word>(VK_F1 + qtKey - Qt::Key_F1);
     static const std::map<int, Word> keys = {
-        {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},        {Qt::Key_Backtab, VK_TAB},
-        {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},   {Qt::Key_Shift, VK_SHIFT},
-        {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},       {Qt::Key_Pause, VK_PAUSE},
-        {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Space, VK_SPACE},
-        {Qt::Key_PageUp, VK_PRIOR},    {Qt::Key_PageDown, VK_NEXT},  {Qt::Key_End, VK_END},
-        {Qt::Key_Home, VK_HOME},       {Qt::Key_Left, VK_LEFT},      {Qt::Key_Up, VK_UP},
-        {Qt::Key_Right, VK_RIGHT},     {Qt::Key_Down, VK_DOWN},      {Qt::Key_Insert, VK_INSERT},
-        {Qt::Key_Delete, VK_DELETE},   {Qt::Key_Help, VK_HELP},      {Qt::Key_Clear, VK_CLEAR},
-        {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Plus, VK_ADD},     {Qt::Key_Minus, VK_SUBTRACT},
+        {Qt::Key_Backspace, VK_BACK},    {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
+        {Qt::Key_Return, VK_RETURN},     {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
+        {Qt::Key_Control, VK_CONTROL},   {Qt::Key_Alt, VK_MENU},      {Qt::Key_Pause, VK_PAUSE},
+        {Qt::Key_CapsLock, VK_CAPITAL},  {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Space, VK_SPACE},
+        {Qt::Key_PageUp, VK_PRIOR},      {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_End, VK_END},
+        {Qt::Key_Home, VK_HOME},         {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},
+        {Qt::Key_Right, VK_RIGHT},       {Qt::Key_Down, VK_DOWN},     {Qt::Key_Insert, VK_INSERT},
+        {Qt::Key_Delete, VK_DELETE},     {Qt::Key_Help, VK_HELP},     {Qt::Key_Clear, VK_CLEAR},
+        {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Plus, VK_ADD},      {Qt::Key_Minus, VK_SUBTRACT},
         {Qt::Key_Slash, VK_DIVIDE},
     };
     const auto found = keys.find(qtKey);

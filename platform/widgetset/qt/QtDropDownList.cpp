@@ -15,8 +15,7 @@
 
 namespace kv {
 
-TQtDropDownList::TQtDropDownList(HWND combo)
-    : QWidget(nullptr, Qt::Popup), combo_(combo) {
+TQtDropDownList::TQtDropDownList(HWND combo) : QWidget(nullptr, Qt::Popup), combo_(combo) {
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
 }

@@ -13,7 +13,8 @@
 namespace {
 
 void SetError(char* error, int size, const char* text) {
-    if (error != nullptr && size > 0) std::snprintf(error, static_cast<std::size_t>(size), "%s", text);
+    if (error != nullptr && size > 0)
+        std::snprintf(error, static_cast<std::size_t>(size), "%s", text);
 }
 
 bool HasDisplay() {
@@ -43,11 +44,12 @@ QApplication* MakeApplication() {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) kv::TWidgetset* KvCreateWidgetset(char* error,
-                                                                                   int errorSize) {
+                                                                                    int errorSize) {
     try {
         if (QApplication::instance() == nullptr) {
             if (!HasDisplay()) {
-                SetError(error, errorSize, "no display (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM)");
+                SetError(error, errorSize,
+                         "no display (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM)");
                 return nullptr;
             }
             MakeApplication();

@@ -34,8 +34,8 @@ void DeliverKeyPress(QKeyEvent* event) {
         bool used = false;
         if (key != 0) used = TInput::KeyDown(key, shift);
         if (used) return;
-        const bool printable = !text.isEmpty() && text.at(0).unicode() >= 0x20 &&
-                               text.at(0).unicode() != 0x7F;
+        const bool printable =
+            !text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F;
         if (printable && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) {
             TInput::Text(FromQString(text));
         } else if (key != 0) {
@@ -146,8 +146,8 @@ void TQtPeerWidget::wheelEvent(QWheelEvent* event) {
     if (form == nullptr) return;
     const QPoint p = mapTo(window(), event->position().toPoint());
     const TShiftState shift = ShiftOf(event->modifiers(), event->buttons());
-    const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y()
-                                                   : event->angleDelta().x();
+    const int delta =
+        event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
     if (delta == 0) return;
     FromQt([&] { TInput::MouseWheelAt(*form, shift, delta, p.x(), p.y()); });
 }

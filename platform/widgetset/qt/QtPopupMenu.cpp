@@ -29,8 +29,8 @@ QIcon IconOf(const TMenuItem& item) {
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x) {
             const TColor pixel = picture.Pixel(x, y);
-            image.setPixelColor(x, y, pixel == background ? QColor(Qt::transparent)
-                                                          : ToQColor(pixel));
+            image.setPixelColor(x, y,
+                                pixel == background ? QColor(Qt::transparent) : ToQColor(pixel));
         }
     return QIcon(QPixmap::fromImage(image));
 }

@@ -238,8 +238,8 @@ void TQtWidgetset::Sleep(std::uint64_t milliseconds) {
     waited.start();
     const auto total = static_cast<qint64>(milliseconds);
     while (waited.elapsed() < total) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents,
-                                        static_cast<int>(std::min<qint64>(total - waited.elapsed(), 50)));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(std::min<qint64>(
+                                                                   total - waited.elapsed(), 50)));
         QThread::msleep(1);
     }
 }

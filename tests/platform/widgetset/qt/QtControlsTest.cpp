@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -168,7 +168,8 @@ TEST_F(QtControls, ComboBoxListDropsDownAsAQtPopupAndTakesTheChoice) {
 TEST_F(QtControls, ModalFormRunsItsLoopOnQtAndReturnsItsResult) {
     auto* ok = Add<TButton>(form, 10, 10, 80, 25);
     ok->SetModalResult(mrOk);
-    QTimer::singleShot(50, [&] { QTest::mouseClick(WindowOf(*ok), Qt::LeftButton, {}, QPoint(4, 4)); });
+    QTimer::singleShot(50,
+                       [&] { QTest::mouseClick(WindowOf(*ok), Qt::LeftButton, {}, QPoint(4, 4)); });
     EXPECT_EQ(form->ShowModal(), mrOk);
     EXPECT_FALSE(WindowOf(*form)->isVisible());
     // The close box closes it as its user would.
@@ -194,7 +195,8 @@ TEST_F(QtControls, PaintsThroughThePaintContractWithRealText) {
     TFont font;
     font.SetName("宋体");
     font.SetHeight(-12);
-    EXPECT_GT(QtWidgetset().TextExtent(font, "报修").Width, QtWidgetset().TextExtent(font, "ab").Width);
+    EXPECT_GT(QtWidgetset().TextExtent(font, "报修").Width,
+              QtWidgetset().TextExtent(font, "ab").Width);
 }
 
 }  // namespace
