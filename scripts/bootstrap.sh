@@ -33,6 +33,8 @@ packages=(
     libopencc-dev libopencc-data
     # the Latin sans-serif that stands for "Tahoma" (docs/platform.md, fonts)
     fonts-dejavu-core
+    # real X input for the host shell's window test
+    xdotool
 )
 
 missing=()

@@ -19,13 +19,14 @@ private:
 };
 
 // The visible children in z-order, each with the target's origin at its top-left corner;
-// children wholly outside the clip are left out.
-void PaintChildren(const TWinControl& parent, TCanvas& canvas) {
+// children wholly outside the clip are left out, windowed ones too unless windowed is set.
+void PaintChildren(const TWinControl& parent, TCanvas& canvas, bool windowed) {
     const TRect clip = canvas.ClipRect();
     const TPoint origin = canvas.Origin();
     for (int i = 0; i < parent.ControlCount(); ++i) {
         TControl* child = parent.Controls(i);
         if (!child->Visible()) continue;
+        if (!windowed && dynamic_cast<const TWinControl*>(child) != nullptr) continue;
         const TRect bounds = child->BoundsRect();
         if (bounds.Right <= clip.Left || bounds.Left >= clip.Right || bounds.Bottom <= clip.Top ||
             bounds.Top >= clip.Bottom)
@@ -47,6 +48,14 @@ TCanvas* TControl::Canvas() const {
 // the one canvas serves every target; children paint on the target itself, moved and clipped
 // to their bounds.
 void TControl::PaintTo(TCanvas& canvas) {
+    PaintOn(canvas, true);
+}
+
+void TControl::PaintOwnTo(TCanvas& canvas) {
+    PaintOn(canvas, false);
+}
+
+void TControl::PaintOn(TCanvas& canvas, bool windowedChildren) {
     const TSavedCanvas target(canvas);
     canvas.IntersectClipRect(ClientRect());
     const TRect clip = canvas.ClipRect();
@@ -59,7 +68,8 @@ void TControl::PaintTo(TCanvas& canvas) {
         own.IntersectClipRect(clip);
         Paint();
     }
-    if (const auto* self = dynamic_cast<const TWinControl*>(this)) PaintChildren(*self, canvas);
+    if (const auto* self = dynamic_cast<const TWinControl*>(this))
+        PaintChildren(*self, canvas, windowedChildren);
 }
 
 bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {

@@ -193,6 +193,9 @@ public:
     // control, its visible children in z-order, each clipped to its bounds. The one way every
     // control is drawn, by backends, bitmaps and tests alike.
     void PaintTo(TCanvas& canvas);
+    // PaintTo without the windowed children: what a backend that gives every windowed control
+    // a window of its own draws in the control's window (the children draw in theirs).
+    void PaintOwnTo(TCanvas& canvas);
     // The canvas Paint draws on (created on first use). Outside PaintTo it records on its own
     // device, so a test may call Paint through PaintTo or read what the last paint drew.
     TCanvas* Canvas() const;
@@ -260,6 +263,7 @@ private:
     friend class TWinControl;
     friend class TCustomForm;
 
+    void PaintOn(TCanvas& canvas, bool windowedChildren);
     void FontChanged(TObject* sender);
     void ParentFontChanged();
     void ParentColorChanged();

@@ -67,7 +67,8 @@ void THostSession::Show(const std::function<void()>& script) {
         script();
         return;
     }
-    Automation().AnswerModal(form->Name(), [&script](TCustomForm&) { script(); });
+    if (!options_.windowed)
+        Automation().AnswerModal(form->Name(), [&script](TCustomForm&) { script(); });
     Variant result;
     controller_->ShowFormModal(result);
     transcript_.Write("modalResult", {{"result", VariantToJson(result)}});
@@ -75,6 +76,10 @@ void THostSession::Show(const std::function<void()>& script) {
 
 void THostSession::Finish() {
     Application().ProcessMessages();
+    // A modeless form in a window stays until its user closes it.
+    if (options_.windowed && options_.modeless)
+        while (Form() != nullptr && Form()->Visible() && !Application().Terminated())
+            Application().HandleMessage();
     TCustomForm* form = Form();
     if (form == nullptr) return;
     transcript_.Write("closing", {{"form", form->Name()}});

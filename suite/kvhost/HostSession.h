@@ -31,6 +31,8 @@ struct THostSessionOptions {
     std::string company = "DAZudo60";
     std::string database = "DAZudo60";
     bool modeless = false;
+    // The form shows in a window and its user closes it: no script answers its modal loop.
+    bool windowed = false;
 };
 
 class THostSession : public TObject {

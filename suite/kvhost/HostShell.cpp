@@ -1,5 +1,6 @@
 #include "suite/kvhost/HostShell.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <utility>
@@ -12,6 +13,8 @@
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Automation.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgetset.h"
+#include "platform/ui/WidgetsetLoader.h"
 #include "src/runtime/LangInstall.h"
 #include "suite/appserver/AppStore.h"
 #include "suite/appserver/NotifyDelivery.h"
@@ -175,6 +178,8 @@ int RunSession(THostShellOptions& options, const TJson& steps, TTranscript& tran
     registrations.services = THostServices::Create(hostOptions);
     auto services = registrations.services;
     RecordShareFileList(ShareFiles(env), services->Database());
+    // In a window without a script the host's lookup, date and phrase windows ask the user.
+    services->SetInteractive(options.session.windowed && options.scriptFile.empty());
     services->SetRequestListener(
         [&transcript](const THostRequest& request) { WriteRequest(transcript, request); });
     RegisterHostManagerClass(services);
@@ -224,6 +229,37 @@ int RunSession(THostShellOptions& options, const TJson& steps, TTranscript& tran
 
 }  // namespace
 
+std::string ChosenWidgetset(const THostShellOptions& options) {
+    if (!options.widgetset.empty()) return options.widgetset;
+    if (!options.scriptFile.empty()) return "nogui";
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool display = (x != nullptr && *x != '\0') || (wayland != nullptr && *wayland != '\0');
+    return display ? "qt" : "nogui";
+}
+
+namespace {
+
+// Installs the chosen widgetset for the run; the headless one stays when the desktop one was
+// only chosen (not asked for) and cannot start.
+// Answers the widgetset it replaced (null when it kept the headless one), to be put back when
+// the run is over, while the desktop's windows can still go in order.
+std::unique_ptr<TWidgetset> InstallWidgetset(THostShellOptions& options, std::ostream& summary) {
+    const std::string name = ChosenWidgetset(options);
+    if (name == "nogui") return nullptr;
+    try {
+        auto previous = SetWidgetset(LoadWidgetset(name));
+        options.session.windowed = true;
+        return previous;
+    } catch (const Exception& error) {
+        if (!options.widgetset.empty()) throw;
+        summary << "kvhost: " << error.Message() << "; running headless\n";
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 int RunHostShell(THostShellOptions options, std::ostream& summary) {
     std::unique_ptr<TTranscript> transcript;
     try {
@@ -237,7 +273,9 @@ int RunHostShell(THostShellOptions options, std::ostream& summary) {
         const TJson script =
             options.scriptFile.empty() ? TJson::array() : LoadShellScript(options.scriptFile);
         TakeScriptSettings(script, options);
+        std::unique_ptr<TWidgetset> previous = InstallWidgetset(options, summary);
         code = RunSession(options, ShellScriptSteps(script), *transcript);
+        if (previous) SetWidgetset(std::move(previous));
     } catch (const std::exception& error) {
         transcript->Write("error", {{"message", error.what()}});
         summary << "kvhost: " << error.what() << '\n';

@@ -20,6 +20,9 @@ struct THostShellOptions {
     std::string scriptFile;       // "" runs without a script (the form closes at once)
     std::string transcriptFile;   // "" writes none, "-" standard output
     bool summary = true;
+    // "nogui", "qt", or "" to choose: the Qt window when a display is there and no script is
+    // given, else headless.
+    std::string widgetset;
     // Classes the run does not make creatable (the script's "withoutClasses"), to see how the
     // plug-in does without them.
     std::vector<std::string> withoutClasses;
@@ -31,6 +34,10 @@ inline constexpr int kExitScriptFailed = 1;  // a step of the script failed
 inline constexpr int kExitUnusable = 2;      // plug-in, configuration or script unusable
 
 int RunHostShell(THostShellOptions options, std::ostream& summary);
+
+// The widgetset a run uses: the one asked for, else "qt" without a script when a display is
+// there (DISPLAY or WAYLAND_DISPLAY), else "nogui".
+std::string ChosenWidgetset(const THostShellOptions& options);
 
 // The readable summary of a transcript.
 void WriteSummary(const TTranscript& transcript, std::ostream& out);

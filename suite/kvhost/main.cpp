@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
                    "transcript file (JSON lines; - for standard output)");
     auto* modeless = app.add_flag("--modeless", options.session.modeless,
                                   "show the form modeless instead of modally");
+    app.add_option("--widgetset", options.widgetset,
+                   "nogui (headless) or qt (a window); default: qt when a display is there and "
+                   "no script is given")
+        ->check(CLI::IsMember({"nogui", "qt"}));
     bool quiet = false;
     app.add_flag("-q,--quiet", quiet, "no summary on standard output");
     // Arguments after the options stay for the plug-in, which reads the program's command line
