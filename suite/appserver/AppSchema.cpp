@@ -71,7 +71,23 @@ CREATE TABLE outputs(
     PRIMARY KEY (job_no, sub_job, kind)) WITHOUT ROWID;
 )sql";
 
-constexpr std::array<const char*, 2> kAppServerSteps = {kAppServerStep1, kAppServerStep2};
+// Step 3: the work queue. A job moves queued -> running (claimed by one worker under a lease)
+// -> done or failed; a queued job may be cancelled. Jobs stored before this step were
+// "waiting", which is "queued" now.
+constexpr const char* kAppServerStep3 = R"sql(
+ALTER TABLE jobs ADD COLUMN worker TEXT NOT NULL DEFAULT '';
+ALTER TABLE jobs ADD COLUMN lease_until REAL NOT NULL DEFAULT 0;
+ALTER TABLE jobs ADD COLUMN attempts INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE jobs ADD COLUMN started REAL NOT NULL DEFAULT 0;
+ALTER TABLE jobs ADD COLUMN finished REAL NOT NULL DEFAULT 0;
+ALTER TABLE jobs ADD COLUMN messages TEXT NOT NULL DEFAULT '';
+UPDATE jobs SET status = 'queued' WHERE status = 'waiting';
+CREATE INDEX jobs_due ON jobs(status, gen_mode, submitted);
+CREATE INDEX jobs_by_user ON jobs(user_id, job_no);
+)sql";
+
+constexpr std::array<const char*, 3> kAppServerSteps = {kAppServerStep1, kAppServerStep2,
+                                                        kAppServerStep3};
 
 }  // namespace
 

@@ -20,7 +20,8 @@ void ApplyMigrations(TSqliteDb& db, const std::string& component,
 // The version of `component` recorded in the database (0 when it has none).
 int SchemaVersion(TSqliteDb& db, const std::string& component);
 
-// The application server's own tables: schemes, jobs, job runs and rights.
+// The application server's own tables: schemes, jobs (with their queue state), job runs,
+// rights and outputs.
 void ApplyAppServerSchema(TSqliteDb& db);
 
 }  // namespace kv

@@ -16,6 +16,20 @@ std::string Resolve(const std::string& path, const std::filesystem::path& folder
     return (folder / path).lexically_normal().string();
 }
 
+std::vector<std::string> SplitFolders(const std::string& text) {
+    std::vector<std::string> folders;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto end = std::min(text.find(';', start), text.size());
+        std::string folder = text.substr(start, end - start);
+        folder.erase(0, folder.find_first_not_of(" \t"));
+        folder.erase(folder.find_last_not_of(" \t") + 1);
+        if (!folder.empty()) folders.push_back(folder);
+        start = end + 1;
+    }
+    return folders;
+}
+
 }  // namespace
 
 std::string AppServerConfigFileName() {
@@ -40,6 +54,14 @@ TAppServerConfig LoadAppServerConfig(const std::string& fileName) {
     const int codePage = ini.ReadInteger(kSection, "CodePage", static_cast<int>(config.codePage));
     if (codePage > 0) config.codePage = static_cast<unsigned int>(codePage);
     config.secret = ini.ReadString(kSection, "Secret", "");
+    config.queueWorkers = ini.ReadInteger(kSection, "QueueWorkers", config.queueWorkers);
+    config.jobTimeLimitSeconds =
+        ini.ReadInteger(kSection, "JobTimeLimit", config.jobTimeLimitSeconds);
+    config.jobMemoryLimitMiB =
+        ini.ReadInteger(kSection, "JobMemoryLimit", config.jobMemoryLimitMiB);
+    config.jobLeaseSeconds = ini.ReadInteger(kSection, "JobLease", config.jobLeaseSeconds);
+    for (const auto& entry : SplitFolders(ini.ReadString(kSection, "ModuleFolders", "")))
+        config.moduleFolders.push_back(Resolve(entry, folder));
     if (const char* database = std::getenv("KV_APPSERVER_DB"); database && *database)
         config.database = database;
     return config;

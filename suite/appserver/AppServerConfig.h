@@ -14,6 +14,12 @@
 //     MemoryBudget=256       ; MiB of frames being received or answered, all connections
 //     Secret=                ; the installation's secret; clients must then send the same
 //     CodePage=936           ; the users' code page, in which scheme names are measured
+//     QueueWorkers=2         ; workers that produce queued jobs (0: none; kvrunner may serve)
+//     JobTimeLimit=600       ; seconds one run of a job may take before it is ended
+//     JobMemoryLimit=2048    ; MiB of address space one run may use
+//     JobLease=30            ; seconds a claim lasts unless its worker renews it
+//     ModuleFolders=         ; folders (";" between) holding the server modules; empty: the
+//                            ; work-library folders of the server configuration (VelmarS)
 //
 // The file is the environment variable KV_APPSERVER_CONFIG, else /etc/kv/appserver.ini; a
 // missing file gives the defaults. KV_APPSERVER_DB, when set, names the database instead.
@@ -21,6 +27,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kv {
 
@@ -36,6 +43,11 @@ struct TAppServerConfig {
     int idleTimeoutSeconds = 3600;
     int memoryBudgetMiB = 256;
     unsigned int codePage = 936;
+    int queueWorkers = 2;
+    int jobTimeLimitSeconds = 600;
+    int jobMemoryLimitMiB = 2048;
+    int jobLeaseSeconds = 30;
+    std::vector<std::string> moduleFolders;
     // Never written to a log.
     std::string secret;
 };

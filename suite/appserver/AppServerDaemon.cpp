@@ -24,6 +24,17 @@ TRemoteServerSettings RemoteServerSettingsOf(const TAppServerConfig& config) {
     return settings;
 }
 
+TQueueRunnerOptions QueueRunnerOptionsOf(const TAppServerConfig& config) {
+    TQueueRunnerOptions options;
+    options.databasePath = config.database;
+    options.fullSync = config.fullSync;
+    options.workers = config.queueWorkers;
+    options.moduleFolders = config.moduleFolders;
+    options.limits = {config.jobTimeLimitSeconds, config.jobMemoryLimitMiB};
+    options.leaseSeconds = config.jobLeaseSeconds;
+    return options;
+}
+
 TAppServerDaemon::TAppServerDaemon(const TAppServerConfig& config)
     : config_(config), log_(config.logFile) {
     if (config_.database.empty()) throw EDatabaseError("No database file configured");
@@ -35,6 +46,11 @@ TAppServerDaemon::TAppServerDaemon(const TAppServerConfig& config)
     log_.Write("kvappserver listening on " + (config_.address.empty() ? "*" : config_.address) +
                ":" + std::to_string(server_->Port()) + ", database " + config_.database +
                (config_.secret.empty() ? ", no installation secret" : ", installation secret set"));
+    if (config_.queueWorkers > 0) {
+        auto options = QueueRunnerOptionsOf(config_);
+        options.log = [this](const std::string& line) { log_.Write(line); };
+        runner_ = std::make_unique<TQueueRunner>(std::move(options));
+    }
 }
 
 TAppServerDaemon::~TAppServerDaemon() = default;
@@ -49,7 +65,12 @@ DispatchPtr TAppServerDaemon::CreateSession(const TRemoteOpen& request) {
 }
 
 void TAppServerDaemon::Run(const std::atomic<bool>& stop) {
+    if (runner_) {
+        runner_->Start();
+        log_.Write("work queue: " + std::to_string(config_.queueWorkers) + " workers");
+    }
     server_->Run(stop);
+    if (runner_) runner_->Stop();
     log_.Write("kvappserver stopped");
 }
 

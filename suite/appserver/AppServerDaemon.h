@@ -2,7 +2,7 @@
 // once through the event loop of TRemoteServer, one server session per connection, opened for
 // one user. A connection that sends a malformed or oversized frame, stalls or idles too long is
 // closed with its reason in the log while the others go on; a client that disappears frees its
-// session.
+// session. Beside the sessions, QueueWorkers workers produce the queued jobs (QueueRunner.h).
 #pragma once
 
 #include <atomic>
@@ -11,6 +11,7 @@
 
 #include "platform/net/RemoteServer.h"
 #include "suite/appserver/AppServerConfig.h"
+#include "suite/appserver/QueueRunner.h"
 #include "suite/appserver/ReportCounter.h"
 #include "suite/appserver/ServerLog.h"
 
@@ -40,6 +41,10 @@ private:
     TAppServerConfig config_;
     TServerLog log_;
     std::unique_ptr<TRemoteServer> server_;
+    std::unique_ptr<TQueueRunner> runner_;
 };
+
+// The queue runner's options that a daemon configuration gives.
+TQueueRunnerOptions QueueRunnerOptionsOf(const TAppServerConfig& config);
 
 }  // namespace kv

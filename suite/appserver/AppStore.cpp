@@ -142,7 +142,7 @@ std::string TAppStore::AddJob(const TJobRecord& job, const std::string& day) {
     insert.Bind(5, job.database).Bind(6, job.kind).Bind(7, std::int64_t{job.periodic});
     insert.Bind(8, std::int64_t{job.generation}).Bind(9, job.generationTime);
     insert.Bind(10, job.submitted).Bind(11, job.computer).Bind(12, std::int64_t{job.localRun});
-    insert.Bind(13, job.localRun ? "local" : "waiting").BindBlob(14, job.encodedArray);
+    insert.Bind(13, job.localRun ? "local" : "queued").BindBlob(14, job.encodedArray);
     insert.Execute();
     transaction.Commit();
     return number;

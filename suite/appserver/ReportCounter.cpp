@@ -5,6 +5,8 @@
 #include "platform/core/SysUtils.h"
 #include "platform/net/VariantCodec.h"
 #include "suite/appserver/JobArray.h"
+#include "suite/appserver/QueueCalls.h"
+#include "suite/appserver/QueueSignal.h"
 
 namespace kv {
 
@@ -48,6 +50,7 @@ TdmReportCounter::TdmReportCounter(const TAppServerOptions& options,
       binding_(std::move(binding)) {
     RegisterMembers();
     RegisterSchemeMembers();
+    RegisterQueueMembers();
 }
 
 double TdmReportCounter::Now() const {
@@ -136,6 +139,7 @@ Variant TdmReportCounter::Submit(const Variant& job, const std::string& computer
                           EncodeVariant(job)};
         const std::string number = store_->AddJob(record, FormatDateTime("yyyymmdd", now));
         lastError_.clear();
+        if (!localRun) NotifyJobSubmitted();
         return Variant(number);
     } catch (const std::exception& error) {
         lastError_ = error.what();
@@ -199,6 +203,53 @@ Variant TdmReportCounter::ProviderRecords(std::vector<Variant>& args) {
     if (!SameText(VarToStr(args[0]), kSchemeProvider))
         throw EOleException("未知的 Provider: " + VarToStr(args[0]));
     return selection_.GetRecords(args);
+}
+
+void TdmReportCounter::RegisterQueueMembers() {
+    RegisterMethod(
+        "ListJobs", [this](std::vector<Variant>& args) { return ListJobs(VarToStr(args[0])); }, 1,
+        1);
+    RegisterMethod(
+        "ShowJob", [this](std::vector<Variant>& args) { return ShowJob(VarToStr(args[0])); }, 1, 1);
+    RegisterMethod(
+        "GetJobOutput", [this](std::vector<Variant>& args) { return GetJobOutput(args); }, 3, 3);
+    RegisterMethod(
+        "CancelJob", [this](std::vector<Variant>& args) { return CancelJob(VarToStr(args[0])); }, 1,
+        1);
+}
+
+TJobStatus TdmReportCounter::SessionJob(const std::string& number, const char* call) {
+    TJobQueue queue(*store_);
+    auto job = queue.Find(number);
+    if (!job) throw EOleException(lastError_ = "作业编号不存在: " + number);
+    RequireSessionUser(job->user, call);
+    return std::move(*job);
+}
+
+Variant TdmReportCounter::ListJobs(const std::string& user) {
+    RequireSessionUser(user, "ListJobs");
+    TJobQueue queue(*store_);
+    return JobRowsToVariant(queue.List(user));
+}
+
+Variant TdmReportCounter::ShowJob(const std::string& number) {
+    return JobDetailToVariant(SessionJob(number, "ShowJob"));
+}
+
+Variant TdmReportCounter::GetJobOutput(const std::vector<Variant>& args) {
+    const std::string number = VarToStr(args[0]);
+    SessionJob(number, "GetJobOutput");
+    const auto output = store_->FindOutput(number, VarToStr(args[1]), VarToStr(args[2]));
+    if (!output)
+        throw EOleException(lastError_ = "作业 " + number + " 没有输出 " + VarToStr(args[1]) + " " +
+                                         VarToStr(args[2]));
+    return Variant(output->bytes);
+}
+
+Variant TdmReportCounter::CancelJob(const std::string& number) {
+    SessionJob(number, "CancelJob");
+    TJobQueue queue(*store_);
+    return Variant(lastError_ = queue.Cancel(number, Now()));
 }
 
 void RegisterReportCounterClass(const TAppServerOptions& options) {

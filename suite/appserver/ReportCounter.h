@@ -16,6 +16,12 @@
 //   AS_GetRecords(provider, [count, recsOut, options, ...]) -> the next packet of the last
 //                                                selection (TRowProvider, ProviderRows.h)
 //
+// The work queue, for the users following their jobs (kvqueue):
+//   ListJobs(user)                  -> [0..n-1] of job rows (QueueCalls.h)
+//   ShowJob(job number)             -> one job row with its conditions and messages
+//   GetJobOutput(job, sub-job, kind) -> the output's bytes
+//   CancelJob(job number)           -> "" when cancelled, else why not
+//
 // A session bound to a user (TSessionBinding) refuses every call that names
 // another user, or a job of another user, with EOleException.
 //
@@ -32,6 +38,7 @@
 #include "platform/core/Dispatch.h"
 #include "platform/core/ProviderRows.h"
 #include "suite/appserver/AppStore.h"
+#include "suite/appserver/JobQueue.h"
 
 namespace kv {
 
@@ -73,6 +80,13 @@ private:
     Variant DeleteConTable(const Variant& key);
     Variant ChangeConName(const Variant& oldKey, const Variant& newKey);
     Variant ProviderRecords(std::vector<Variant>& args);
+    void RegisterQueueMembers();
+    Variant ListJobs(const std::string& user);
+    Variant ShowJob(const std::string& number);
+    Variant GetJobOutput(const std::vector<Variant>& args);
+    Variant CancelJob(const std::string& number);
+    // The job, after checking that the session may see it; raises when it is unknown.
+    TJobStatus SessionJob(const std::string& number, const char* call);
     double Now() const;
     // Refuses (and reports) a call naming another user than the session's.
     void RequireSessionUser(const std::string& user, const char* call);

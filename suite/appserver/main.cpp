@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/core/ServiceProcess.h"
+#include "src/runtime/VelmarINI.h"
 #include "suite/appserver/AppServerDaemon.h"
 
 namespace {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     std::string address, database, logFile, portFile;
     int port = -1;
     bool fullSync = false;
+    int workers = -1, timeLimit = -1, memoryMiB = -1;
     app.add_option("-a,--address", address, "listen address");
     app.add_option("-p,--port", port, "listen port (0: any free port)")
         ->check(CLI::Range(0, 65535));
@@ -36,6 +38,11 @@ int main(int argc, char** argv) {
     app.add_option("-l,--log", logFile, "log file (default: standard error)");
     app.add_option("--port-file", portFile, "write the listening port to this file");
     app.add_flag("--full-sync", fullSync, "wait for the disk on every commit");
+    app.add_option("--workers", workers, "work-queue workers (0: none)")->check(CLI::Range(0, 256));
+    app.add_option("--time-limit", timeLimit, "seconds one job run may take")
+        ->check(CLI::Range(1, 86400 * 7));
+    app.add_option("--memory-mib", memoryMiB, "MiB one job run may use")
+        ->check(CLI::Range(16, 1 << 20));
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -45,6 +52,10 @@ int main(int argc, char** argv) {
         if (!database.empty()) config.database = database;
         if (!logFile.empty()) config.logFile = logFile;
         if (fullSync) config.fullSync = true;
+        if (workers >= 0) config.queueWorkers = workers;
+        if (timeLimit > 0) config.jobTimeLimitSeconds = timeLimit;
+        if (memoryMiB > 0) config.jobMemoryLimitMiB = memoryMiB;
+        if (config.moduleFolders.empty()) config.moduleFolders = kv::TVelmarIniS().WorkDLLPaths;
         const std::atomic<bool>& stopRequested = kv::InstallStopSignals();
         RaiseDescriptorLimit();
         kv::TAppServerDaemon daemon(config);

@@ -86,7 +86,7 @@ TEST_F(AppStoreTest, JobNumbersAreOrderedPerDayAndKeepTheArray) {
     const auto stored = store_.FindJob(second);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->record.encodedArray, job.encodedArray);
-    EXPECT_EQ(stored->status, "waiting");
+    EXPECT_EQ(stored->status, "queued");
     EXPECT_FALSE(store_.FindJob("20240305000009").has_value());
 }
 
@@ -123,7 +123,7 @@ TEST(AppSchemaTest, ReopeningKeepsDataAndNewerFilesAreRefused) {
     }
     TAppStore reopened(path, false);
     EXPECT_EQ(reopened.LoadSchemes("U1", "P").size(), 1u);
-    EXPECT_EQ(SchemaVersion(reopened.Db(), "appserver"), 2);
+    EXPECT_EQ(SchemaVersion(reopened.Db(), "appserver"), 3);
     const char* const none[] = {"SELECT 1;"};
     EXPECT_THROW(ApplyMigrations(reopened.Db(), "appserver", std::span(none, 0)), EDatabaseError);
     // A component of its own upgrades beside the server's tables.
