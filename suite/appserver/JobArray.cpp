@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "suite/appserver/PeriodicSchedule.h"
+
 namespace kv {
 
 namespace {
@@ -85,6 +87,11 @@ void CheckPeriodic(const Variant& job) {
     Text(period[1], "运行时间");
     CheckCycleStyle(period[2]);
     CheckCycleRange(period[3]);
+    try {
+        ReadPeriodRecord(period);
+    } catch (const ESchedule& error) {
+        throw EJobRefused(error.what());
+    }
     const Variant& dynamic = job[4];
     if (!IsVector(dynamic, 0)) Refuse("变动字段清单不是数组");
     if (Integer(dynamic[0], "变动字段个数") != Count(dynamic) - 1) Refuse("变动字段个数与清单不符");

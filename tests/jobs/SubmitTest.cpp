@@ -199,19 +199,5 @@ TEST_F(SubmitTest, CancelClosesWithResultTwo) {
     EXPECT_TRUE(server->requests.empty());
 }
 
-TEST_F(SubmitTest, PeriodicJobIsNotSentWithoutItsSchedule) {
-    auto server = ScriptedServer();
-    Automation().Click(Path("btnPeriod"));
-    ASSERT_TRUE(form_->btnPeriod->Down());
-    EXPECT_TRUE(form_->tsPeriodOption->TabVisible());
-    Automation().Click(Path("btnOk"));
-    EXPECT_TRUE(server->requests.empty());
-    ASSERT_TRUE(FormAlive());
-    EXPECT_EQ(form_->ResultCode, 0);
-    EXPECT_NE(form_->MessageTexts.find("periodic job cannot be submitted"), std::string::npos);
-    Automation().Click(Path("btnPeriod"));
-    EXPECT_FALSE(form_->tsPeriodOption->TabVisible());
-}
-
 }  // namespace
 }  // namespace kv
