@@ -1,6 +1,6 @@
 // Submitting a job from the job-option form: the generation time in entries 10 and 11, the
 // server's answers (accepted, refused in any letter case, raising), closing or staying after
-// the OK menu, Cancel, and the periodic job that this level does not send.
+// the OK menu and Cancel.
 #include <gtest/gtest.h>
 
 #include <string>
