@@ -222,9 +222,10 @@ void TfrmBaseOpt::meEndDateChange(TObject*) {
 void TfrmBaseOpt::meEndDateExit(TObject*) {
     ValidationFailed = false;
     if (!rbCycleRang_3->Checked() || !(meEndDate->Text() < meStartDate->Text())) return;
-    ValidationFailed = true;
     ShowMessageCode("E;100082;" + rbCycleRang_3->Caption() + ";" + lblPeriod11->Caption());
     if (meEndDate->CanFocus()) meEndDate->SetFocus();
+    // Entering a date field clears the flag: it is set once the focus is back.
+    ValidationFailed = true;
 }
 
 void TfrmBaseOpt::meDayExit(TObject* Sender) {
