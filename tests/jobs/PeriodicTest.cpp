@@ -128,7 +128,8 @@ TEST_F(PeriodicTest, EndDayBeforeStartIsRefused) {
     EXPECT_ANY_THROW(Enter("meEndDate", "2024/02/01"));
     EXPECT_EQ(form_->ActiveControl(), form_->meEndDate);
     EXPECT_TRUE(form_->ValidationFailed);
-    EXPECT_NE(form_->MessageTexts.find("100082"), std::string::npos) << form_->MessageTexts;
+    EXPECT_NE(form_->MessageTexts.find("退出日期不能早于开始日期"), std::string::npos)
+        << form_->MessageTexts;
     Enter("meEndDate", "2024/12/31");
     EXPECT_FALSE(form_->ValidationFailed);
 }
