@@ -146,8 +146,7 @@ void TfrmBaseOpt::cboconditionChange(TObject*) {
     try {
         pnSp->SetVisible(record.range);
         if (record.range) {
-            LoadDynamicRule(record.begin, spChangeDate_B, seDay_B1, cboDay_B1, cboDay_B2,
-                            seDay_B2);
+            LoadDynamicRule(record.begin, spChangeDate_B, seDay_B1, cboDay_B1, cboDay_B2, seDay_B2);
             LoadDynamicRule(record.end, spChangeDate_E, seDay_E1, cboDay_E1, cboDay_E2, seDay_E2);
         } else {
             LoadDynamicRule(record.begin, edChangeDate, seDay1, cboDay1, cboDay2, seDay2);
@@ -162,9 +161,8 @@ void TfrmBaseOpt::cboconditionChange(TObject*) {
     }
 }
 
-void TfrmBaseOpt::LoadDynamicRule(const TDateRule& rule, TBitCheckBox* check,
-                                  TKvSpinEdit* count, TComboBox* unit, TComboBox* mode,
-                                  TKvSpinEdit* days) {
+void TfrmBaseOpt::LoadDynamicRule(const TDateRule& rule, TBitCheckBox* check, TKvSpinEdit* count,
+                                  TComboBox* unit, TComboBox* mode, TKvSpinEdit* days) {
     check->SetChecked(rule.IsEnabled());
     DynamicCheckClicked(check);
     count->SetText(rule.count);
@@ -208,8 +206,8 @@ void TfrmBaseOpt::DynamicCheckClicked(TBitCheckBox* check) {
                                                   : seDay2;
     // A year-month moves by whole months: only its count is edited.
     count->SetEnabled(on);
-    for (TControl* editor : {static_cast<TControl*>(unit), static_cast<TControl*>(mode),
-                             static_cast<TControl*>(days)})
+    for (TControl* editor :
+         {static_cast<TControl*>(unit), static_cast<TControl*>(mode), static_cast<TControl*>(days)})
         editor->SetEnabled(on && !yearMonth);
     if (yearMonth && check == spChangeDate_E) cboDay_E1->SetItemIndex(kUnitMonth);
     if (!dynamicLoading_) StoreDynamicField();

@@ -141,9 +141,9 @@ void TfrmBaseOpt::pgOptionChange(TObject* Sender) {
         const std::string first = FirstRunDate(DateToStorage(meStartDate->Text()), CycleStyle);
         edDate->SetEditMask(GetDateMask());
         if (!IsHourlyCycle()) {
-            edDate->SetText(first.empty() ? std::string()
-                                          : FormatDateStr(GetDateForm(), GetDateSeparator(),
-                                                          YmdToDate(first)));
+            edDate->SetText(
+                first.empty() ? std::string()
+                              : FormatDateStr(GetDateForm(), GetDateSeparator(), YmdToDate(first)));
             edHour->SetText(sePeriodHour->Text());
             edMin->SetText(sePeriodMin->Text());
         } else {
@@ -303,8 +303,7 @@ Variant TfrmBaseOpt::CycleRange() {
 }
 
 Variant TfrmBaseOpt::PeriodRecord() {
-    const std::string runTime =
-        Format("%.2d:%.2d", {sePeriodHour->Value(), sePeriodMin->Value()});
+    const std::string runTime = Format("%.2d:%.2d", {sePeriodHour->Value(), sePeriodMin->Value()});
     return VarArrayOf({Variant("Y"), Variant(runTime), CycleStyle, CycleRange()});
 }
 
@@ -316,8 +315,9 @@ bool TfrmBaseOpt::AppendPeriodicJob() {
     const Variant values =
         RedateDynamicFields(VarArrayOf({Variant(), JobArray[b], period, dynamic}), FirstRunText);
     if (!values.IsArray()) {
-        RecordError("A periodic job cannot be submitted: the dynamic date fields do not re-date "
-                    "its condition values");
+        RecordError(
+            "A periodic job cannot be submitted: the dynamic date fields do not re-date "
+            "its condition values");
         return false;
     }
     JobArray[b] = values;

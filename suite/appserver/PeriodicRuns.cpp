@@ -32,8 +32,8 @@ int FinishedRuns(TSqliteDb& db, const std::string& number) {
     return static_cast<int>(count.ColumnInt(0));
 }
 
-void Note(TSqliteDb& db, const std::string& number, int run, const std::string& runDay,
-          int missed, const std::string& note) {
+void Note(TSqliteDb& db, const std::string& number, int run, const std::string& runDay, int missed,
+          const std::string& note) {
     TSqliteStatement update(db,
                             "UPDATE periodic_runs SET run_day = ?3, missed = ?4, note = ?5 WHERE "
                             "job_no = ?1 AND run_no = ?2");
@@ -51,8 +51,7 @@ std::string PeriodicSubJob(const std::string& number, int run) {
     return number.substr(0, 8) + Format("%.4d", {run});
 }
 
-Variant PeriodicCallArray(TSqliteDb& db, const TClaimedJob& job, const Variant& array,
-                          double now) {
+Variant PeriodicCallArray(TSqliteDb& db, const TClaimedJob& job, const Variant& array, double now) {
     EnsureTables(db);
     const int run = FinishedRuns(db, job.number) + 1;
     const double scheduled = job.record.generationTime;
@@ -64,8 +63,7 @@ Variant PeriodicCallArray(TSqliteDb& db, const TClaimedJob& job, const Variant& 
         insert.Bind(1, job.number).Bind(2, std::int64_t{run}).Bind(3, Day(scheduled));
         insert.Bind(4, scheduled).Bind(5, now).Bind(6, PeriodicSubJob(job.number, run)).Execute();
     }
-    if (!array.IsArray() || array.HighBound(1) != 4)
-        throw ESchedule("周期性作业的数组应为 0..4");
+    if (!array.IsArray() || array.HighBound(1) != 4) throw ESchedule("周期性作业的数组应为 0..4");
     const TPeriodSchedule schedule = ReadPeriodRecord(array[3]);
     const double anchor = job.record.submitted;
     // The run stands for the latest run day that has come; earlier missed ones are not run.
@@ -176,8 +174,7 @@ std::string PeriodicScheduleText(const TJobStatus& job) {
     return ScheduleText(ReadPeriodRecord(DecodeVariant(job.encodedArray)[3]));
 }
 
-std::vector<TPeriodicForecast> PeriodicForecast(TSqliteDb& db, const TJobStatus& job,
-                                                int count) {
+std::vector<TPeriodicForecast> PeriodicForecast(TSqliteDb& db, const TJobStatus& job, int count) {
     std::vector<TPeriodicForecast> runs;
     if (job.state != "queued" && job.state != "running") return runs;
     const Variant array = DecodeVariant(job.encodedArray);
@@ -204,9 +201,9 @@ Variant PeriodicJobToVariant(TSqliteDb& db, const TJobStatus& job, int count) {
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const auto& r = runs[i];
         runRows[static_cast<int>(i)] =
-            VarArrayOf({Variant(r.run), Variant(r.runDay), Variant(r.scheduled),
-                        Variant(r.started), Variant(r.finished), Variant(r.state),
-                        Variant(r.missed), Variant(r.note), Variant(r.subJob)});
+            VarArrayOf({Variant(r.run), Variant(r.runDay), Variant(r.scheduled), Variant(r.started),
+                        Variant(r.finished), Variant(r.state), Variant(r.missed), Variant(r.note),
+                        Variant(r.subJob)});
     }
     const auto forecast = PeriodicForecast(db, job, count);
     Variant next = VarArrayCreate({0, static_cast<int>(forecast.size()) - 1});

@@ -42,12 +42,10 @@ std::string PeriodicSubJob(const std::string& number, int run);
 // module's call array with the conditions re-dated for its run day. Raises with the reason
 // when the period record or the dynamic-field list is damaged (the run then fails; the
 // schedule stays).
-Variant PeriodicCallArray(TSqliteDb& db, const TClaimedJob& job, const Variant& array,
-                          double now);
+Variant PeriodicCallArray(TSqliteDb& db, const TClaimedJob& job, const Variant& array, double now);
 // Inside the transaction that records a run's outcome: completes the run's row and lets the
 // job wait for its next run, or ends it. Does nothing for a job that is not periodic.
-void SchedulePeriodicAfterRun(TSqliteDb& db, const std::string& number, bool done,
-                              double finished);
+void SchedulePeriodicAfterRun(TSqliteDb& db, const std::string& number, bool done, double finished);
 // A periodic job that is running is cancelled when its run ends; true when so marked.
 bool RequestPeriodicCancel(TSqliteDb& db, const std::string& number, double now);
 

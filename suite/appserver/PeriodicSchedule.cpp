@@ -194,7 +194,8 @@ int RunIndexAfter(const TPeriodSchedule& s, double anchor, double after) {
     // An estimate at or below the answer, then a few steps up.
     long long k = static_cast<long long>(std::floor((after - first) / StepDays(s)));
     if (s.kind == 2)
-        k = std::max(0LL, static_cast<long long>((MonthIndex(after) - MonthIndex(firstDay)) / s.every) - 1);
+        k = std::max(
+            0LL, static_cast<long long>((MonthIndex(after) - MonthIndex(firstDay)) / s.every) - 1);
     k = std::max(0LL, k - 1);
     while (RawRun(s, firstDay, anchor, k) <= after)
         ++k;
@@ -217,11 +218,11 @@ std::string ScheduleText(const TPeriodSchedule& s) {
             break;
         case 2:
             text = "每 " + std::to_string(s.every) + " 个月的" +
-                   (s.byWeekday ? (s.occurrence == 4
-                                       ? std::string("最后一个")
-                                       : "第 " + std::to_string(s.occurrence + 1) + " 个") +
-                                      kWeekdays[s.weekday]
-                                : std::to_string(s.day) + " 日") +
+                   (s.byWeekday
+                        ? (s.occurrence == 4 ? std::string("最后一个")
+                                             : "第 " + std::to_string(s.occurrence + 1) + " 个") +
+                              kWeekdays[s.weekday]
+                        : std::to_string(s.day) + " 日") +
                    " " + time;
             break;
         default:
@@ -244,8 +245,8 @@ Variant RedatedRunArray(const Variant& job, const std::string& runDay) {
         throw ESchedule("变动字段个数与清单不符");
     Variant copy = job;
     if (count == 0) return copy;
-    const Variant values = RedateDynamicFields(
-        VarArrayOf({Variant(), job[2], job[3], dynamic}), runDay);
+    const Variant values =
+        RedateDynamicFields(VarArrayOf({Variant(), job[2], job[3], dynamic}), runDay);
     if (!values.IsArray())
         throw ESchedule("变动字段无法为运行日 " + runDay +
                         " 重算 (位置超出条件值数组, 规则不是数字或记录不完整)");

@@ -24,10 +24,10 @@ KV_DECLARE_EXCEPTION(ESchedule, Exception);
 struct TPeriodSchedule {
     int hour = 0;
     int minute = 0;
-    int kind = 0;     // 0 days, 1 weeks, 2 months, 3 hours
-    int every = 1;    // n of the day, week and month cycles
-    double hours = 0; // the hourly interval
-    int weekday = 0;  // 0 = Sunday .. 6 (weekly, and monthly by weekday)
+    int kind = 0;      // 0 days, 1 weeks, 2 months, 3 hours
+    int every = 1;     // n of the day, week and month cycles
+    double hours = 0;  // the hourly interval
+    int weekday = 0;   // 0 = Sunday .. 6 (weekly, and monthly by weekday)
     bool byWeekday = false;
     int day = 1;         // monthly by day
     int occurrence = 0;  // monthly by weekday: 0..3 first to fourth, 4 last

@@ -151,9 +151,9 @@ void TQueueRunner::RunJob(TJobQueue& queue, const std::string& worker, const TCl
     std::string messages;
     try {
         const Variant array = DecodeVariant(job.record.encodedArray);
-        const Variant callArray =
-            job.record.periodic ? PeriodicCallArray(queue.Db(), job, array, Now())
-                                : JobCallArray(job.number, array);
+        const Variant callArray = job.record.periodic
+                                      ? PeriodicCallArray(queue.Db(), job, array, Now())
+                                      : JobCallArray(job.number, array);
         const std::string subJob = VarToStr(callArray[1]);
         const std::string module = ModuleFile(job.record.program);
         if (module.empty()) {
@@ -176,10 +176,10 @@ void TQueueRunner::RunJob(TJobQueue& queue, const std::string& worker, const TCl
             messages = result.messages;
             // A run that reports an error and leaves nothing behind produced no report.
             const auto outputs = queue.Outputs(job.number);
-            done = result.ran &&
-                   (messages.empty() ||
-                    std::any_of(outputs.begin(), outputs.end(),
-                                [&](const TOutputInfo& o) { return o.subJob == subJob; }));
+            done = result.ran && (messages.empty() || std::any_of(outputs.begin(), outputs.end(),
+                                                                  [&](const TOutputInfo& o) {
+                                                                      return o.subJob == subJob;
+                                                                  }));
         }
     } catch (const std::exception& error) {
         messages = std::string("作业数组无法解读: ") + error.what();

@@ -99,7 +99,7 @@ TEST_F(PeriodicTest, FieldChecksOnLeaving) {
         const char* field;
         const char* typed;
         const char* left;
-    } cases[] = {{"meMonth_D", "45", "31"}, {"meMonth_D", "", "1"},   {"meMonth_D", "0", "1"},
+    } cases[] = {{"meMonth_D", "45", "31"}, {"meMonth_D", "", "1"},      {"meMonth_D", "0", "1"},
                  {"meMonth_M1", "", "1"},   {"meCycleRang_2", "0", "1"}, {"sePeriodHour", "", "0"},
                  {"meMonth_D", "15", "15"}};
     for (const auto& c : cases) {
