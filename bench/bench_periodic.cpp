@@ -10,8 +10,8 @@
 
 namespace {
 
-using kv::Variant;
 using kv::VarArrayOf;
+using kv::Variant;
 
 std::vector<kv::TPeriodSchedule> Schedules(int count) {
     std::vector<kv::TPeriodSchedule> schedules;
