@@ -189,7 +189,12 @@ std::vector<TPeriodicForecast> PeriodicForecast(TSqliteDb& db, const TJobStatus&
         const auto when = ScheduledRun(schedule, job.submitted, k);
         if (!when) break;
         TPeriodicForecast run{*when, Day(*when), {}};
-        run.conditions = ConditionTexts(EncodeVariant(RedatedRunArray(array, run.runDay)));
+        try {
+            run.conditions = ConditionTexts(EncodeVariant(RedatedRunArray(array, run.runDay)));
+        } catch (const std::exception& error) {
+            // The run will fail for this reason; the user sees it before it happens.
+            run.conditions = {error.what()};
+        }
         runs.push_back(std::move(run));
     }
     return runs;
