@@ -53,3 +53,5 @@ void BM_RedateOneRun(benchmark::State& state) {
 BENCHMARK(BM_RedateOneRun)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
