@@ -23,6 +23,8 @@ packages=(
     qt6-base-dev xvfb xauth
     # the HTTP requests of the platform's XML HTTP request object
     libcurl4-openssl-dev
+    # the download library KvDownLoad: unpacking the zip archives of the update share
+    libzip-dev
 )
 
 missing=()

@@ -20,6 +20,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/wwClient.h"
+#include "src/framework/BaseGeneSchemes.h"
 #include "src/framework/BaseGeneStrings.h"
 #include "src/runtime/CodeConverter.h"
 
@@ -306,6 +307,7 @@ KV_PUBLISHED(TfrmBaseGene) {
     b.Method("pgOptionChange", &T::pgOptionChange);
     b.Method("pgOptionChanging", &T::pgOptionChanging);
     b.Method("tsOption2Show", &T::tsOption2Show);
+    PublishSchemeHandlers(b);
     b.Field("pnlCondition", &T::pnlCondition);
     b.Field("lblCondition", &T::lblCondition);
     b.Field("ToolBar1", &T::ToolBar1);

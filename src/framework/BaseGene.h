@@ -41,6 +41,7 @@ class TField;
 class TCustomMaskEdit;
 class TImageList;
 class TLabel;
+class TListItem;
 class TListView;
 class TMaskEdit;
 class TPanel;
@@ -87,6 +88,24 @@ public:
     void pgOptionChange(TObject* Sender);
     void pgOptionChanging(TObject* Sender, bool& AllowChange);
     void tsOption2Show(TObject* Sender);
+    // ---- the scheme panel (BaseGeneSchemesList.cpp)
+    // Saving: the generic form only lets the control being left run its exit checks; the
+    // job-option level adds the save dialog and the saving.
+    virtual void btnInsertClick(TObject* Sender);
+    // Opens, deletes the selected scheme; nothing without a selection.
+    void btnOpenClick(TObject* Sender);
+    void btnDeleteClick(TObject* Sender);
+    // Renames the scheme whose caption the user edited in place (S: the new text; set back to
+    // the old name when the name is refused).
+    void lstConditionEdited(TObject* Sender, TListItem* Item, std::string& S);
+    void lstConditionKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    // The view styles of the scheme list (large icons, small icons, list, details).
+    void ViewIconExecute(TObject* Sender);
+    void ViewSmallIconExecute(TObject* Sender);
+    void ViewListExecute(TObject* Sender);
+    void ViewReportExecute(TObject* Sender);
+    // The next view style in the order above, by the published method of its name.
+    void ToolButton1Click(TObject* Sender);
 
     // ---- virtual operations, in slot order (after the two of TKvForm)
     // 1. Lays out the system-option page (run once, the first time it is shown).
@@ -132,16 +151,23 @@ public:
                             Variant& result);
     // 18. Names the application server class on the connection; the base names none.
     virtual void SetServerName(TSocketConnection& connection);
-    // 19-22. The condition schemes of the user for this program.
-    virtual bool SaveScheme();
-    virtual bool ApplyScheme();
+    // 19. Stores the values of the listed controls as the scheme name on the server
+    //     (BaseGeneSchemes.cpp); false, after recording why, when anything failed.
+    virtual bool SaveScheme(const std::string& controls, const std::string& name, bool replace);
+    // 20. Puts a scheme's value text into the listed controls; false, after recording why,
+    //     when a line does not fit its control (the controls before it keep their values).
+    virtual bool ApplyScheme(const std::string& controls, const std::string& values);
+    // 21. Fills the scheme list from the server; false without a server. Raises what the
+    //     server or the data set raised.
     virtual bool LoadSchemeList();
+    // 22. After a scheme was applied; the base answers true.
     virtual bool SchemeOpened();
     // 23. A run asked for by a host command with mode 3 or above; the base does nothing.
     virtual bool RunFromHost(int mode);
-    // 24-25. Around putting a scheme's values into the controls.
-    virtual void BeforeSchemeValue();
-    virtual void AfterSchemeValue();
+    // 24-25. Around putting a scheme's line into a control (After: not for selection panels);
+    // the base does nothing.
+    virtual void BeforeSchemeValue(TComponent* component, const std::string& line);
+    virtual void AfterSchemeValue(TComponent* component, const std::string& line);
 
     // ---- dynamic operations
     // F2 (key) on control: focuses it and opens the lookup that fits it.
@@ -268,6 +294,11 @@ public:
     void ApplyRights(const Variant& answer);
     // Ctrl+Alt+V: the properties of the library file (path, size, time, version).
     void OpenFileProperties(const std::string& path);
+
+    // ---- condition schemes
+    // A scheme name or value text in the server's code page and back (KvConverter).
+    std::string SchemeTextToServer(const std::string& text) const;
+    std::string SchemeTextFromServer(const std::string& text) const;
 
     // ---- framework server calls
     // A company system setting (SysSettings); the empty name reloads them from Counter.
@@ -410,6 +441,9 @@ private:
     void GridEnter(TDrawGrid& grid);
     // The two columns of the scheme list (name, day of creation).
     void CreateSchemeColumns();
+    // The list's view style (a TViewStyle) inside an update of its items; the menu item of
+    // that name checked.
+    void SetSchemeViewStyle(int style, const char* menuItem);
     // Elements 0..2 of the parameters into UserId, CompanyId, DatabaseName; an element the
     // array lacks leaves it and the following ones empty.
     void StoreHostIdentity(const Variant& params);

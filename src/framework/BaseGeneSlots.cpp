@@ -167,18 +167,6 @@ void TfrmBaseGene::LookupKey(Word key, TWinControl* control) {
 
 // ---- operations whose work the other levels and later units supply
 
-// The condition schemes live in the scheme panel's unit; at this level no scheme is kept, so
-// nothing is saved, applied or listed.
-bool TfrmBaseGene::SaveScheme() {
-    return false;
-}
-bool TfrmBaseGene::ApplyScheme() {
-    return false;
-}
-bool TfrmBaseGene::LoadSchemeList() {
-    return false;
-}
-
 void TfrmBaseGene::SpareHookA() {}
 void TfrmBaseGene::SpareHookB() {}
 bool TfrmBaseGene::AcceptHostValues(const Variant&) {
@@ -192,7 +180,5 @@ bool TfrmBaseGene::SchemeOpened() {
 bool TfrmBaseGene::RunFromHost(int) {
     return true;
 }
-void TfrmBaseGene::BeforeSchemeValue() {}
-void TfrmBaseGene::AfterSchemeValue() {}
 
 }  // namespace kv

@@ -93,6 +93,9 @@ public:
     void seDay1Enter(TObject* Sender);
     void seDay_B1Enter(TObject* Sender);
     void seDay_B1Exit(TObject* Sender);
+    // ---- the scheme panel: after the exit checks, the save dialog, the saving and the list
+    // reloaded (BaseOptSchemes.cpp)
+    void btnInsertClick(TObject* Sender) override;
     // ---- notification
     void chkNotifyClick(TObject* Sender);
     void btnNotifyClick(TObject* Sender);

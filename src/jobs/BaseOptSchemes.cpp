@@ -1,8 +1,10 @@
-// TfrmBaseOpt: the controls whose values a condition scheme saves, in page and tab order.
+// TfrmBaseOpt: the controls whose values a condition scheme saves, in page and tab order, and
+// saving a scheme through the save dialog.
 #include <string>
 #include <vector>
 
 #include "platform/core/SysUtils.h"
+#include "platform/core/Variant.h"
 #include "platform/ui/BtChkBox.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -10,10 +12,15 @@
 #include "src/controls/KvRadioGroup.h"
 #include "src/controls/SelectPnl.h"
 #include "src/jobs/BaseOpt.h"
+#include "src/schemes/GeneConditionCF.h"
 
 namespace kv {
 
 namespace {
+
+// The framework's own date fields at the end of every date-field list (edDate, meStartDate,
+// meEndDate, edPrintDate): the save dialog offers them no rule.
+constexpr int kFrameworkDateFields = 4;
 
 // The property a scheme saves of control, by the first class that matches; empty for none.
 const char* SchemeSuffix(const TControl* control) {
@@ -54,6 +61,17 @@ void TfrmBaseOpt::CollectSchemeControls() {
             if (!suffix.empty()) SchemeControlList += control->Name() + suffix + ";";
         }
     }
+}
+
+void TfrmBaseOpt::btnInsertClick(TObject* Sender) {
+    inherited::btnInsertClick(Sender);
+    if (ValidationFailed) return;
+    const Variant answer = ShowGeneCondition(*this, DateFieldList, kFrameworkDateFields);
+    const std::string name = VarToStr(answer[answer.LowBound(1)]);
+    if (name.empty()) return;
+    // A refused save shows nothing: the reloaded list tells whether the scheme is there.
+    SaveScheme(SchemeControlList, name, answer[answer.LowBound(1) + 2].AsBoolean());
+    LoadSchemeList();
 }
 
 }  // namespace kv

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <exception>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Registry.h"
@@ -41,6 +43,36 @@ std::string RecordField(const std::string& record, const std::string& name) {
     return value;
 }
 
+bool HasControlCharacter(const std::string& text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
+// A date and time with its digits in order, as the download library reads stamps:
+// "yyyymmdd", "yyyymmddhhnn" or "yyyymmddhhnnss", with separators between the fields and an
+// optional final "Z".
+bool IsFileStamp(std::string stamp) {
+    if (!stamp.empty() && (stamp.back() == 'Z' || stamp.back() == 'z')) stamp.pop_back();
+    if (stamp.size() > 32) return false;
+    std::string digits;
+    for (const char c : stamp) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        } else if (std::string_view(" -/:T.").find(c) == std::string_view::npos) {
+            return false;
+        }
+    }
+    if (digits.size() != 8 && digits.size() != 12 && digits.size() != 14) return false;
+    const auto number = [&](std::size_t at) { return std::stoi(digits.substr(at, 2)); };
+    const int year = std::stoi(digits.substr(0, 4));
+    const bool hasTime = digits.size() > 8;
+    TDateTime moment;
+    return year >= 1970 && TryEncodeDateTime(year, number(4), number(6), hasTime ? number(8) : 0,
+                                             hasTime ? number(10) : 0,
+                                             digits.size() > 12 ? number(12) : 0, 0, moment);
+}
+
 bool EndsWithSeparator(const std::string& path) {
     return !path.empty() && (path.back() == '/' || path.back() == '\\');
 }
@@ -67,8 +99,27 @@ TKvDownLoad::TKvDownLoad(const std::string& libraryName) {
     downloadFileEx_ = GetProcAddressAs<TKvDownLoadFileExFunc>(library_, "KvDownLoadFileEx");
     unzipFilesOrDir_ = GetProcAddressAs<TUnZipFilesOrDirFunc>(library_, "UnZipFilesOrDir");
     compareFileToDown_ = GetProcAddressAs<TCompareFileToDownFunc>(library_, "CompareFileToDown");
-    // The library's other functions (CompareFileToDownEx, NeedDownLoad, UnZipFilesList,
-    // UnZipFilesXML, GetFileList) are never called, so they are not looked up.
+    compareFileToDownEx_ = GetProcAddressAs<TKvDownLoadUnusedFunc>(library_, "CompareFileToDownEx");
+    needDownLoad_ = GetProcAddressAs<TKvDownLoadUnusedFunc>(library_, "NeedDownLoad");
+    unZipFilesList_ = GetProcAddressAs<TKvDownLoadUnusedFunc>(library_, "UnZipFilesList");
+    unZipFilesXML_ = GetProcAddressAs<TKvDownLoadUnusedFunc>(library_, "UnZipFilesXML");
+    getFileList_ = GetProcAddressAs<TKvDownLoadUnusedFunc>(library_, "GetFileList");
+}
+
+bool TKvDownLoad::HasFunction(const std::string& name) const {
+    const std::pair<const char*, bool> functions[] = {
+        {"KvDownLoadFileEx", downloadFileEx_ != nullptr},
+        {"UnZipFilesOrDir", unzipFilesOrDir_ != nullptr},
+        {"CompareFileToDown", compareFileToDown_ != nullptr},
+        {"CompareFileToDownEx", compareFileToDownEx_ != nullptr},
+        {"NeedDownLoad", needDownLoad_ != nullptr},
+        {"UnZipFilesList", unZipFilesList_ != nullptr},
+        {"UnZipFilesXML", unZipFilesXML_ != nullptr},
+        {"GetFileList", getFileList_ != nullptr},
+    };
+    for (const auto& [function, present] : functions)
+        if (name == function) return present;
+    return false;
 }
 
 TKvDownLoad::~TKvDownLoad() {
@@ -118,6 +169,19 @@ std::string RecordServerFolder(const std::string& record) {
     return ExtractFilePath(RecordField(record, "Path"));
 }
 
+std::string RecordFault(const std::string& record, const std::string& localFile) {
+    const std::string about = "The file list's record of [" + localFile + "] ";
+    if (Trim(record).empty()) return about + "is empty";
+    const std::string stamp = Trim(RecordStamp(record));
+    if (stamp.empty()) return about + "has no stamp";
+    if (!IsFileStamp(stamp)) return about + "has an odd stamp [" + stamp + "]";
+    const std::string path = Trim(RecordField(record, "Path"));
+    if (path.empty()) return about + "has no server path";
+    if (HasControlCharacter(path) || Trim(RecordServerFolder(record)).empty())
+        return about + "has an odd server path [" + path + "]";
+    return {};
+}
+
 bool UpdateAllowed() {
     try {
         TRegistry registry;
@@ -133,22 +197,23 @@ bool UpdateAllowed() {
     }
 }
 
-bool UpdateFile(const std::string& stamp, const std::string& serverFolder,
-                const std::string& localFile, bool interactive, std::string& message,
-                const std::string& libraryName) {
-    if (!UpdateAllowed()) return true;
+namespace {
+
+// UpdateFile once the switch allowed updating.
+bool UpdateAllowedFile(const std::string& stamp, const std::string& serverFolder,
+                       const std::string& localFile, bool interactive, std::string& message,
+                       const std::string& libraryName) {
     try {
         const TKvDownLoad downLoad(libraryName);
         if (!downLoad.NeedsUpdate(stamp, localFile)) return true;
-        if (localFile.find("\\\\") != std::string::npos)
-            throw EInOutError(Format(kNetFileFormat, {localFile}));
+        if (IsNetworkPath(localFile)) throw EInOutError(Format(kNetFileFormat, {localFile}));
         // The file's name in lower case, as the share keeps it; the folder keeps its letter
         // case because paths are case-sensitive here.
         std::string remoteFolder = Trim(serverFolder);
         if (!EndsWithSeparator(remoteFolder)) remoteFolder += '/';
-        const std::string name = ExtractFileName(localFile);
-        const std::string remoteFile = remoteFolder + LowerCase(name);
-        const std::string archive = GetTempDir() + name + ".zip";
+        const std::string name = LowerCase(ExtractFileName(localFile));
+        const std::string remoteFile = remoteFolder + name;
+        const std::string archive = IncludeTrailingPathDelimiter(GetTempDir()) + name + ".zip";
         WithRetry(kDownloadFailedFormat, localFile, interactive, [&](std::string& reason) {
             return downLoad.DownloadFile(downLoad.ServerName, remoteFile + ".zip", archive, reason);
         });
@@ -163,10 +228,25 @@ bool UpdateFile(const std::string& stamp, const std::string& serverFolder,
     }
 }
 
+}  // namespace
+
+bool UpdateFile(const std::string& stamp, const std::string& serverFolder,
+                const std::string& localFile, bool interactive, std::string& message,
+                const std::string& libraryName) {
+    if (!UpdateAllowed()) return true;
+    return UpdateAllowedFile(stamp, serverFolder, localFile, interactive, message, libraryName);
+}
+
 bool UpdateFileFromRecord(const std::string& record, const std::string& localFile,
                           std::string& message, bool interactive, const std::string& libraryName) {
-    return UpdateFile(RecordStamp(record), RecordServerFolder(record), localFile, interactive,
-                      message, libraryName);
+    if (!UpdateAllowed()) return true;
+    if (const std::string fault = RecordFault(record, localFile); !fault.empty()) {
+        message = fault;
+        Log(message);
+        return false;
+    }
+    return UpdateAllowedFile(RecordStamp(record), RecordServerFolder(record), localFile,
+                             interactive, message, libraryName);
 }
 
 }  // namespace kv

@@ -28,6 +28,8 @@ typedef int TKvDownLoadFileExFunc(int kind, const char* serverName, const char* 
 // reason.
 typedef int TUnZipFilesOrDirFunc(const char* archive, const char* folder, char* message,
                                  int* count);
+// The library's other functions, looked up but never called.
+typedef int TKvDownLoadUnusedFunc();
 }
 
 namespace kv {
@@ -72,11 +74,19 @@ public:
     // Passed to the download function; empty.
     std::string ServerName;
 
+    // Which of the eight functions the library offers, by name.
+    bool HasFunction(const std::string& name) const;
+
 private:
     HMODULE library_ = 0;
     TKvDownLoadFileExFunc* downloadFileEx_ = nullptr;
     TUnZipFilesOrDirFunc* unzipFilesOrDir_ = nullptr;
     TCompareFileToDownFunc* compareFileToDown_ = nullptr;
+    TKvDownLoadUnusedFunc* compareFileToDownEx_ = nullptr;
+    TKvDownLoadUnusedFunc* needDownLoad_ = nullptr;
+    TKvDownLoadUnusedFunc* unZipFilesList_ = nullptr;
+    TKvDownLoadUnusedFunc* unZipFilesXML_ = nullptr;
+    TKvDownLoadUnusedFunc* getFileList_ = nullptr;
 };
 
 // The stamp of a file-list record: between "<Modify>" and "</Modify>", or in the older form
@@ -85,6 +95,19 @@ std::string RecordStamp(const std::string& record);
 // The folder of the record's server path ("<Path>...</Path>" or "Path = '...'"), ending in a
 // separator; "" when the record has none.
 std::string RecordServerFolder(const std::string& record);
+
+// Why a file-list record cannot drive an update of localFile: its stamp or server path is
+// missing, empty or odd (a stamp is a date and time written as "yyyymmdd", "yyyymmddhhnn" or
+// "yyyymmddhhnnss", separators allowed, as the download library reads it). "" for a usable
+// record.
+std::string RecordFault(const std::string& record, const std::string& localFile);
+
+// Whether file lies on a network: a path of the other platform's network form ("\\server"),
+// or a file (or, while it does not exist, its nearest existing folder) on a network file
+// system: the system's file-system type of NFS, SMB/CIFS, Coda, AFS, Ceph or FUSE, and the
+// mount table's type of its mount (nfs, nfs4, cifs, smb3, smbfs, afs, ceph, 9p, fuse.sshfs and
+// the like). mountTable is the mount list to read, /proc/self/mountinfo by default.
+bool IsNetworkPath(const std::string& file, const std::string& mountTable = "/proc/self/mountinfo");
 
 // The registry switch. A missing key is written to the log and gives false.
 bool UpdateAllowed();
@@ -96,7 +119,8 @@ bool UpdateAllowed();
 bool UpdateFile(const std::string& stamp, const std::string& serverFolder,
                 const std::string& localFile, bool interactive, std::string& message,
                 const std::string& libraryName = "KvDownLoad.dll");
-// UpdateFile with the stamp and server folder of a file-list record.
+// UpdateFile with the stamp and server folder of a file-list record. With updating allowed, a
+// record that RecordFault refuses gives false with that reason (logged).
 bool UpdateFileFromRecord(const std::string& record, const std::string& localFile,
                           std::string& message, bool interactive,
                           const std::string& libraryName = "KvDownLoad.dll");

@@ -14,10 +14,10 @@
 //     services->SetRequestListener([](const THostRequest& r) { ... });  // transcript lines
 //
 // The lookup window, the date quick entry and the phrase window are the host's user interface.
-// Here they are headless: each request takes the next scripted answer of its kind (a request
-// without one is answered as if the user cancelled), and every request is recorded with its
-// arguments and answer (Requests, and the listener as it happens). Help requests are recorded
-// the same way.
+// Each request takes the next scripted answer of its kind. A request without one shows its
+// dialog to the user on an interactive host (SetInteractive), else it is answered as if the
+// user cancelled. Every request is recorded with its arguments and answer (Requests, and the
+// listener as it happens). Help requests are recorded the same way.
 //
 // Everything runs on the caller's thread; nothing here is locked.
 #pragma once
@@ -160,6 +160,11 @@ public:
     bool English() const { return options_.codePage == "437"; }
 
     THostScript& Script() { return script_; }
+    // Interactive: a request of the lookup window, the date quick entry or the phrase window
+    // with no scripted answer queued for it shows that window modally and answers the user's
+    // choice. Otherwise (the default) such a request is answered as cancelled.
+    void SetInteractive(bool interactive) { interactive_ = interactive; }
+    bool Interactive() const { return interactive_; }
     const std::vector<THostRequest>& Requests() const { return requests_; }
     void ClearRequests() { requests_.clear(); }
     // Called with every request as it is recorded (for a transcript written as things happen).
@@ -183,6 +188,7 @@ private:
     THostScript script_;
     std::vector<THostRequest> requests_;
     std::function<void(const THostRequest&)> listener_;
+    bool interactive_ = false;
 };
 
 // Makes "PinnoxWorkCenter.Manager" creatable in this process: every CreateOleObject of the

@@ -2,9 +2,14 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
+#include "suite/hostsvc/DayDialog.h"
 #include "suite/hostsvc/DemoDatabase.h"
+#include "suite/hostsvc/HostDialogTexts.h"
 #include "suite/hostsvc/HostTables.h"
 #include "suite/hostsvc/HostText.h"
+#include "suite/hostsvc/LookupCaptions.h"
+#include "suite/hostsvc/LookupDialog.h"
+#include "suite/hostsvc/PhraseDialog.h"
 
 namespace kv {
 
@@ -50,7 +55,8 @@ TChoice ChooseByPositions(const std::vector<TDbRow>& list, const std::vector<int
     return choice;
 }
 
-// What the window answers for a scripted choice; request.note explains an empty answer.
+// What the window answers for a choice, scripted or the user's (the dialog names its choice as
+// a scripted answer would); request.note explains an empty answer.
 Variant Answer(const TLookupAnswer& scripted, const std::vector<TDbRow>& list, bool multiSelect,
                THostRequest& request) {
     if (scripted.kind == TLookupAnswer::Kind::Cancel) return {};
@@ -85,6 +91,70 @@ std::string Today() {
     int year = 0, month = 0, day = 0;
     DecodeDate(Date(), year, month, day);
     return Format("%.4d%.2d%.2d", {year, month, day});
+}
+
+// What the date quick entry answers for a choice, scripted or the user's; start is the day the
+// caller handed it (the window opens on today when that is no valid day).
+Variant DayAnswer(const TDateAnswer& answer, const std::string& start) {
+    switch (answer.kind) {
+        case TDateAnswer::Kind::Date:
+            return Variant(answer.ymd);
+        case TDateAnswer::Kind::Start:
+            return Variant(IsYmdDay(start) ? start : Today());
+        case TDateAnswer::Kind::Cancel:
+            break;
+    }
+    return Variant("");
+}
+
+// The request's flag for Republic-of-China years; anything that is no Boolean counts as off.
+bool RocYears(const Variant& flag) {
+    if (flag.IsEmpty() || flag.IsNull()) return false;
+    try {
+        return flag.AsBoolean();
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+// The phrases the user may choose from: the user's own and everybody's (user "*"), the user's
+// taking the place of everybody's of the same code; by code.
+std::vector<TDbRow> PhraseList(THostServices& services, const std::string& user) {
+    const auto rows = services.Database().Query(
+        "SELECT PH002, PH003 FROM KVTPH WHERE PH001 IN (?1, '*') ORDER BY PH002, PH001 = '*'",
+        {user});
+    std::vector<TDbRow> phrases;
+    for (const TDbRow& row : rows)
+        if (phrases.empty() || VarToStr(phrases.back()[0]) != VarToStr(row[0]))
+            phrases.push_back(row);
+    return phrases;
+}
+
+// What the phrase window answers for a choice, scripted or the user's.
+Variant PhraseAnswer(const TPhraseAnswer& answer, THostServices& services, const std::string& user,
+                     std::string& note) {
+    switch (answer.kind) {
+        case TPhraseAnswer::Kind::Text:
+            return Variant(answer.text);
+        case TPhraseAnswer::Kind::Code:
+            return Phrase(services, user, answer.text, note);
+        case TPhraseAnswer::Kind::Cancel:
+            break;
+    }
+    return Variant("");
+}
+
+// Whether a request with no scripted answer of its own shows its window to the user: only on
+// an interactive host, and only when its window's script is used up.
+bool AsksUser(const THostServices& services, std::size_t pending) {
+    return services.Interactive() && pending == 0;
+}
+
+int ColumnCount(const std::vector<TDbRow>& list) {
+    std::size_t columns = 0;
+    for (const TDbRow& row : list)
+        columns = std::max(columns, row.size());
+    return static_cast<int>(columns);
 }
 
 }  // namespace
@@ -124,6 +194,18 @@ Variant THostLookupWindow::F2GetData(const Variant& request) {
         if (scripted) {
             record.scripted = true;
             record.answer = Answer(*scripted, list, multiSelect, record);
+        } else if (AsksUser(*services_, services_->Script().PendingLookups())) {
+            const bool english = services_->English();
+            const std::string start = ArgText(request[request.LowBound(1) + 4], "start text");
+            const THostDialogTexts& texts = HostDialogTexts(english);
+            TLookupDialogSetup setup;
+            setup.caption = texts.lookupCaption;
+            setup.captions = LookupColumnCaptions(table, kind, ColumnCount(list), english);
+            setup.multiSelect = multiSelect;
+            setup.startText = start;
+            const TLookupAnswer chosen = ShowLookupDialog(list, std::move(setup), texts);
+            record.answer = Answer(chosen, list, multiSelect, record);
+            if (chosen.kind == TLookupAnswer::Kind::Cancel) record.note = "cancelled by the user";
         } else if (const TLookupAnswer* next = services_->Script().PeekLookup()) {
             record.note = "the next scripted answer is meant for table " + next->table;
         } else {
@@ -147,10 +229,13 @@ Variant THostLookupWindow::ShowInputDay(const Variant& request) {
         const std::string start = Trim(ArgText(ElementOrEmpty(request, 1), "start day"));
         if (auto scripted = services_->Script().TakeDate()) {
             record.scripted = true;
-            if (scripted->kind == TDateAnswer::Kind::Date) record.answer = Variant(scripted->ymd);
-            // The window opens on today when it is handed no valid day.
-            if (scripted->kind == TDateAnswer::Kind::Start)
-                record.answer = Variant(IsYmdDay(start) ? start : Today());
+            record.answer = DayAnswer(*scripted, start);
+        } else if (AsksUser(*services_, services_->Script().PendingDates())) {
+            const TDateAnswer chosen = ShowDayDialog(IsYmdDay(start) ? start : Today(),
+                                                     RocYears(ElementOrEmpty(request, 0)),
+                                                     HostDialogTexts(services_->English()));
+            record.answer = DayAnswer(chosen, start);
+            if (chosen.kind == TDateAnswer::Kind::Cancel) record.note = "cancelled by the user";
         } else {
             record.note = "no scripted answer: cancelled";
         }
@@ -169,15 +254,16 @@ Variant THostLookupWindow::GetPhrase(const Variant& user, const Variant& databas
     try {
         services_->CheckDatabaseName(ArgText(database, "database"));
         const std::string userId = Trim(ArgText(user, "user"));
-        auto scripted = services_->Script().TakePhrase();
-        if (!scripted) {
-            record.note = "no scripted answer: cancelled";
-        } else {
+        if (auto scripted = services_->Script().TakePhrase()) {
             record.scripted = true;
-            if (scripted->kind == TPhraseAnswer::Kind::Text)
-                record.answer = Variant(scripted->text);
-            if (scripted->kind == TPhraseAnswer::Kind::Code)
-                record.answer = Phrase(*services_, userId, scripted->text, record.note);
+            record.answer = PhraseAnswer(*scripted, *services_, userId, record.note);
+        } else if (AsksUser(*services_, services_->Script().PendingPhrases())) {
+            const TPhraseAnswer chosen = ShowPhraseDialog(PhraseList(*services_, userId),
+                                                          HostDialogTexts(services_->English()));
+            record.answer = PhraseAnswer(chosen, *services_, userId, record.note);
+            if (chosen.kind == TPhraseAnswer::Kind::Cancel) record.note = "cancelled by the user";
+        } else {
+            record.note = "no scripted answer: cancelled";
         }
     } catch (const Exception& error) {
         record.note = error.what();

@@ -1,5 +1,7 @@
-// The lookup-window service (the host object's Com_F2Window), headless: the windows answer
-// from the script (THostScript) and every request is recorded (THostServices::Record).
+// The lookup-window service (the host object's Com_F2Window): the windows answer from the
+// script (THostScript), or on an interactive host with no scripted answer queued from the
+// user's choice in their dialogs (LookupDialog.h, DayDialog.h, PhraseDialog.h); every request
+// is recorded (THostServices::Record).
 //
 //   F2GetData(request 0..18)     -> unassigned when nothing was chosen; else an array of rows
 //       (each an array of columns, column 0 the code) or the typed value. The list is the one

@@ -29,9 +29,10 @@ std::string DefaultHostConfigDir();
 THostEnvironment PrepareHostEnvironment(const std::string& configDir);
 
 // Installs the report server modules shipped in fromFolder (files named as a program code
-// followed by "S.so", such as KPQX07S.so) into the installation's server package folder
-// "S_PKG/", where the server configuration's default work library lies; a copy that is
-// already there and as new stays. Raises EInOutError when a module cannot be copied.
+// followed by "S.so", such as KPQX07S.so) straight into the installation's server package
+// folder "S_PKG/", where the server configuration's default work library lies; a copy that is
+// already there and as new stays. Raises EInOutError when a module cannot be copied. (The host
+// shell itself publishes them on the update share instead, UpdateShare.h.)
 void InstallServerModules(const THostEnvironment& env, const std::string& fromFolder);
 
 }  // namespace kv

@@ -17,6 +17,7 @@
 #include "suite/kvhost/RecordingDispatch.h"
 #include "suite/kvhost/ScriptKeys.h"
 #include "suite/kvhost/ShellScript.h"
+#include "suite/kvhost/UpdateShare.h"
 #include "suite/queuemanager/QueueManager.h"
 
 namespace kv {
@@ -142,7 +143,7 @@ public:
 int RunSession(THostShellOptions& options, const TJson& steps, TTranscript& transcript) {
     const THostEnvironment env = PrepareHostEnvironment(
         options.configDir.empty() ? DefaultHostConfigDir() : options.configDir);
-    InstallServerModules(env, ExtractFilePath(options.session.pluginPath));
+    PublishServerModules(env, ExtractFilePath(options.session.pluginPath));
     TRegistrations registrations;
     THostOptions hostOptions;
     hostOptions.databasePath = env.databasePath;
@@ -150,6 +151,7 @@ int RunSession(THostShellOptions& options, const TJson& steps, TTranscript& tran
     hostOptions.databaseName = options.session.database;
     registrations.services = THostServices::Create(hostOptions);
     auto services = registrations.services;
+    RecordShareFileList(ShareFiles(env), services->Database());
     services->SetRequestListener(
         [&transcript](const THostRequest& request) { WriteRequest(transcript, request); });
     RegisterHostManagerClass(services);

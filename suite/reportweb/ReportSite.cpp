@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/core/Exceptions.h"
@@ -35,6 +37,18 @@ bool IsReportPath(std::string_view path) {
     const auto first = path.find_first_not_of('/');
     return first != 0 && first != std::string_view::npos &&
            SameIgnoringCase(path.substr(first), kReportPath);
+}
+
+constexpr std::string_view kSharePrefix = "/update/";
+constexpr std::size_t kMaxShareName = 128;
+
+// A file name of the update share: one part, nothing that escapes or hides.
+bool IsShareFileName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxShareName || name.front() == '.') return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_'))
+            return false;
+    return true;
 }
 
 // The target as one printable line of bounded length for the log.
@@ -160,7 +174,7 @@ void TReportSite::Serve(const httplib::Request& request, httplib::Response& resp
     try {
         TSiteAnswer answer = Answer(request.target);
         response.status = answer.status;
-        response.set_content(std::move(answer.body), "text/html; charset=utf-8");
+        response.set_content(std::move(answer.body), answer.contentType);
     } catch (const std::exception& error) {
         log_.Write("error answering " + LoggedTarget(request.target) + ": " + error.what());
         response.status = 500;
@@ -174,6 +188,7 @@ TSiteAnswer TReportSite::Answer(std::string_view target) {
     const std::string_view rawQuery =
         mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
     if (IsReportPath(path)) return AnswerReport(rawQuery);
+    if (auto file = AnswerShareFile(path)) return std::move(*file);
     const TReportCulture culture = ParseReportQuery(rawQuery).culture.value_or(config_.culture);
     const TSiteTexts& texts = SiteTexts(culture);
     return Message(404, culture, texts.noPageTitle, texts.noPageText);
@@ -203,6 +218,20 @@ TSiteAnswer TReportSite::AnswerReport(std::string_view rawQuery) {
                        NotFoundText(query.culture, query.job));
     }
     return {200, ReportPage(query, output->bytes, output->created)};
+}
+
+std::optional<TSiteAnswer> TReportSite::AnswerShareFile(std::string_view path) {
+    if (config_.updateShare.empty() || !path.starts_with(kSharePrefix)) return std::nullopt;
+    const std::string_view name = path.substr(kSharePrefix.size());
+    if (!IsShareFileName(name)) return std::nullopt;
+    const std::filesystem::path file = std::filesystem::path(config_.updateShare) / name;
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(file, error);
+    if (error || !std::filesystem::is_regular_file(status)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    if (!in.good() && !in.eof()) return std::nullopt;
+    return TSiteAnswer{200, std::move(bytes), "application/zip"};
 }
 
 void TReportSite::Log(const httplib::Request& request, const httplib::Response& response) {

@@ -1,5 +1,7 @@
 // The report web site: one page, "/Server/ReportView.aspx", answering the stored HTML output of
-// the job its MainTable names, framed in the language of its Culture. Nothing is ever read
+// the job its MainTable names, framed in the language of its Culture; and, when an update share
+// is configured, its files as "/update/<name>" (the plain files of that one folder whose names
+// are lower-case letters, digits, ".", "-" and "_", not starting with "."). Nothing else is read
 // from the file system by path: every other path is "not found". Requests are bounded in size
 // (the request line and each header by the HTTP library, bodies by MaxBodyBytes), in time
 // (read, write and keep-alive timeouts) and in concurrency (a fixed pool of threads).
@@ -8,6 +10,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +28,8 @@ namespace kv {
 
 struct TSiteAnswer {
     int status = 200;
-    std::string body;  // an HTML page
+    std::string body;  // an HTML page, or a file of the update share
+    std::string contentType = "text/html; charset=utf-8";
 };
 
 class TReportSite {
@@ -49,6 +53,7 @@ public:
 
 private:
     TSiteAnswer AnswerReport(std::string_view rawQuery);
+    std::optional<TSiteAnswer> AnswerShareFile(std::string_view path);
     void Configure();
     void Serve(const httplib::Request& request, httplib::Response& response);
     void Log(const httplib::Request& request, const httplib::Response& response);

@@ -45,6 +45,7 @@ TReportWebConfig LoadReportWebConfig(const std::string& fileName) {
     config.keepAliveRequests =
         Bounded(ini, "KeepAliveRequests", config.keepAliveRequests, 1, 100000);
     config.maxBodyBytes = Bounded(ini, "MaxBodyBytes", config.maxBodyBytes, 0, 1 << 20);
+    config.updateShare = Resolve(ini.ReadString(kSection, "UpdateShare", ""), folder);
     if (const auto culture = ParseCulture(ini.ReadString(kSection, "Culture", "")))
         config.culture = *culture;
     if (const char* database = std::getenv("KV_APPSERVER_DB"); database && *database)

@@ -13,11 +13,13 @@
 //     KeepAliveRequests=100  ; requests on one connection before it is closed
 //     MaxBodyBytes=8192      ; the page takes no body; larger ones are refused (413)
 //     Culture=zh-CHS         ; language of the pages for requests that name none
+//     UpdateShare=           ; a folder served as /update/<name> (the installation's update
+//                            ; share); empty: none
 //
 // The file is the environment variable KV_REPORTWEB_CONFIG, else /etc/kv/reportweb.ini; a
 // missing file gives the defaults. KV_APPSERVER_DB, when set, names the database instead, so
 // the site and the application server read the same file. A relative Database or LogFile path
-// starts at the configuration file's folder.
+// starts at the configuration file's folder, and so does UpdateShare.
 #pragma once
 
 #include <string>
@@ -38,6 +40,7 @@ struct TReportWebConfig {
     int keepAliveRequests = 100;
     int maxBodyBytes = 8192;
     TReportCulture culture = TReportCulture::SimplifiedChinese;
+    std::string updateShare;
 };
 
 std::string ReportWebConfigFileName();

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     app.add_option("-d,--database", database, "the application server's SQLite database");
     app.add_option("-l,--log", logFile, "log file (default: standard error)");
     app.add_option("--port-file", portFile, "write the listening port to this file");
+    std::string updateShare;
+    app.add_option("--update-share", updateShare, "a folder served as /update/<name>");
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
         if (port >= 0) config.port = port;
         if (!database.empty()) config.database = database;
         if (!logFile.empty()) config.logFile = logFile;
+        if (!updateShare.empty()) config.updateShare = updateShare;
         std::atomic<bool>& stopRequested = kv::InstallStopSignals();
         kv::TReportSite site(config);
         if (!portFile.empty()) kv::WritePortFile(portFile, site.Port());

@@ -10,7 +10,9 @@
 //                       "raise-create": GetSvrController raises "no controller today"
 //   KV_TEST_SVR_REPORT  the outputs a run writes into the user's report folder, as the report's
 //                       module does ("pdf", "html" or "pdf,html"): "<PROGRAM>_<job>.<kind>"
-//                       (the time without a job number)
+//                       (the time without a job number), naming the module's version
+//
+// Built twice: as version "1" and, for the tests of the file update, as version "2".
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -21,6 +23,10 @@
 #include "platform/net/VariantCodec.h"
 #include "src/runtime/ReportFolder.h"
 #include "src/runtime/SvrController.h"
+
+#ifndef KV_TEST_SVR_VERSION
+#define KV_TEST_SVR_VERSION "1"
+#endif
 
 namespace {
 
@@ -46,7 +52,8 @@ void WriteOutputs(const kv::Variant& arguments, const std::string& kinds) {
     for (const char* kind : {kv::kReportPdfKind, kv::kReportHtmlKind}) {
         if (kinds.find(kind) == std::string::npos) continue;
         std::ofstream(folder + kv::ReportOutputName(ProgramOfModule(), job, kind))
-            << "report of job " << job << '\n';
+            << "report of job " << job << '\n'
+            << "module version " << KV_TEST_SVR_VERSION << '\n';
     }
 }
 

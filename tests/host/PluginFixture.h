@@ -14,6 +14,7 @@
 #include "platform/core/ComObj.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Modules.h"
+#include "platform/core/ProviderRows.h"
 #include "platform/core/SysUtils.h"
 #include "src/host/DLLBaseCtrller.h"
 #include "tests/platform/ui/UiTestFixture.h"
@@ -81,6 +82,17 @@ public:
             },
             1, 1);
         RegisterMethod("ErrorDescript", [](std::vector<Variant>&) { return Variant("不接受"); });
+        // The scheme list the form loads on every showing: the user has no schemes.
+        RegisterMethod(
+            "LoadTable", [](std::vector<Variant>&) { return Variant(); }, 1, 1);
+        RegisterMethod(
+            "AS_GetRecords",
+            [](std::vector<Variant>&) {
+                return MakeProviderPacket({{"NCONDITION", "CREATOR", "PROGRAMME", "SCONDITION",
+                                            "VCONDITION", "CREATE_DATE"},
+                                           {}});
+            },
+            1, 7);
     }
     static inline bool refuse = false;
     static inline std::vector<Variant> jobs;
