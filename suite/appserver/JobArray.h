@@ -22,7 +22,9 @@ struct TJobSummary {
     std::string kind;
     bool periodic = false;
     int generation = 0;         // entry 10: 0 work queue, 1 at once, 2 at a set time
-    double generationTime = 0;  // entry 11, or the moment of acceptance without one
+    // Entry 11, or the moment of acceptance without one; for a periodic job the first run
+    // its schedule gives.
+    double generationTime = 0;
 };
 
 // Raises EJobRefused with the reason when the array is not a well-formed job; `now` stands in

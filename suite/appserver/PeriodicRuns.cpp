@@ -14,16 +14,6 @@ namespace {
 constexpr double kOneSecond = 1.0 / 86400.0;
 constexpr int kMaxForecast = 1000;
 
-void EnsureTables(TSqliteDb& db) {
-    db.ExecScript(
-        "CREATE TABLE IF NOT EXISTS periodic_runs(job_no TEXT NOT NULL, run_no INTEGER NOT NULL, "
-        "run_day TEXT NOT NULL, scheduled REAL NOT NULL, started REAL NOT NULL, finished REAL "
-        "NOT NULL, state TEXT NOT NULL, missed INTEGER NOT NULL, note TEXT NOT NULL, sub_job "
-        "TEXT NOT NULL, PRIMARY KEY (job_no, run_no)) WITHOUT ROWID;"
-        "CREATE TABLE IF NOT EXISTS periodic_cancels(job_no TEXT PRIMARY KEY, requested REAL "
-        "NOT NULL) WITHOUT ROWID;");
-}
-
 int FinishedRuns(TSqliteDb& db, const std::string& number) {
     TSqliteStatement count(db,
                            "SELECT count(*) FROM periodic_runs WHERE job_no = ?1 AND finished > 0");
@@ -52,7 +42,6 @@ std::string PeriodicSubJob(const std::string& number, int run) {
 }
 
 Variant PeriodicCallArray(TSqliteDb& db, const TClaimedJob& job, const Variant& array, double now) {
-    EnsureTables(db);
     const int run = FinishedRuns(db, job.number) + 1;
     const double scheduled = job.record.generationTime;
     {
@@ -77,6 +66,10 @@ Variant PeriodicCallArray(TSqliteDb& db, const TClaimedJob& job, const Variant& 
     if (late > due)
         note = "补跑: 服务器停机期间错过 " + std::to_string(late - due) + " 次预定运行 (" +
                Day(scheduled) + " 起), 只按运行日 " + runDay + " 运行一次";
+    if (run == 1 && array[0].IsArray() && array[0].HighBound(1) >= 11) {
+        const std::string first = FirstRunDisagreement(schedule, anchor, array[0][11]);
+        if (!first.empty()) note = note.empty() ? first : first + "; " + note;
+    }
     Note(db, job.number, run, runDay, late - due, note);
     Variant call = JobCallArray(job.number, RedatedRunArray(array, runDay));
     call[1] = Variant(PeriodicSubJob(job.number, run));
@@ -93,7 +86,6 @@ void SchedulePeriodicAfterRun(TSqliteDb& db, const std::string& number, bool don
     const double anchor = select.ColumnDouble(2);
     const std::string encoded = select.ColumnBlob(3);
     select.Reset();
-    EnsureTables(db);
     double started = finished;
     {
         TSqliteStatement pending(db,
@@ -149,14 +141,12 @@ bool RequestPeriodicCancel(TSqliteDb& db, const std::string& number, double now)
     if (!select.Step() || select.ColumnInt(0) == 0 || select.ColumnText(1) != "running")
         return false;
     select.Reset();
-    EnsureTables(db);
     TSqliteStatement insert(db, "INSERT OR REPLACE INTO periodic_cancels VALUES (?1, ?2)");
     insert.Bind(1, number).Bind(2, now).Execute();
     return true;
 }
 
 std::vector<TPeriodicRun> PeriodicRuns(TSqliteDb& db, const std::string& number) {
-    EnsureTables(db);
     TSqliteStatement select(db,
                             "SELECT run_no, run_day, scheduled, started, finished, state, missed, "
                             "note, sub_job FROM periodic_runs WHERE job_no = ?1 ORDER BY run_no");

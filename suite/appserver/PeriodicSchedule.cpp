@@ -14,6 +14,9 @@ namespace {
 constexpr int kMaxEvery = 9999;
 constexpr double kMinutesPerDay = 1440.0;
 constexpr double kHoursPerDay = 24.0;
+// How far a client's first run time may lie from the schedule's, in minutes.
+constexpr double kMinuteTolerance = 1.0;
+constexpr double kHourlyTolerance = 10.0;
 // Below one minute an hourly job would flood the queue.
 constexpr double kMinHours = 1.0 / 60.0;
 const char* const kWeekdays[] = {"星期日", "星期一", "星期二", "星期三",
@@ -204,6 +207,27 @@ int RunIndexAfter(const TPeriodSchedule& s, double anchor, double after) {
 
 std::optional<double> NextRunAfter(const TPeriodSchedule& s, double anchor, double after) {
     return ScheduledRun(s, anchor, RunIndexAfter(s, anchor, after));
+}
+
+std::optional<double> FirstRun(const TPeriodSchedule& s, double anchor) {
+    return ScheduledRun(s, anchor, 0);
+}
+
+std::string FirstRunDisagreement(const TPeriodSchedule& s, double anchor, const Variant& sent) {
+    const auto first = FirstRun(s, anchor);
+    if (!first) return {};
+    double told = 0;
+    try {
+        told = VarToDateTime(sent);
+    } catch (const std::exception&) {
+        return "客户端送来的首次运行时间不是日期时间, 按周期计算为 " +
+               FormatDateTime("yyyy/mm/dd hh:nn", *first);
+    }
+    // The form writes whole minutes; the hourly cycle starts at the client's own clock.
+    const double tolerance = (s.kind == 3 ? kHourlyTolerance : kMinuteTolerance) / kMinutesPerDay;
+    if (std::fabs(told - *first) < tolerance) return {};
+    return "客户端送来的首次运行时间 " + FormatDateTime("yyyy/mm/dd hh:nn", told) +
+           " 与周期不符, 按周期计算的首次运行时间为 " + FormatDateTime("yyyy/mm/dd hh:nn", *first);
 }
 
 std::string ScheduleText(const TPeriodSchedule& s) {

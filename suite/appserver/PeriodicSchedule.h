@@ -52,6 +52,15 @@ int RunIndexAfter(const TPeriodSchedule& schedule, double anchor, double after);
 // The first run strictly after `after`; none when the end day lies before it.
 std::optional<double> NextRunAfter(const TPeriodSchedule& schedule, double anchor, double after);
 
+// The first run of a schedule submitted at `anchor`, as the server computes it from the start
+// day and the cycle (FirstRunDate at the run time; the moment of submission for the hourly
+// cycle); none when the end day comes before it.
+std::optional<double> FirstRun(const TPeriodSchedule& schedule, double anchor);
+// "" when the first run time a client sent (entry 11 of the environment) agrees with FirstRun,
+// else a note naming both; the queue keeps to the schedule either way.
+std::string FirstRunDisagreement(const TPeriodSchedule& schedule, double anchor,
+                                 const Variant& sent);
+
 // The display text of a schedule ("每 2 周的星期五 06:30, 自 2024/01/17, 没有退出日期").
 std::string ScheduleText(const TPeriodSchedule& schedule);
 

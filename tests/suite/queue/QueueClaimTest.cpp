@@ -117,7 +117,7 @@ TEST_F(QueueClaimTest, ADatabaseOfTheEarlierSchemaKeepsItsWaitingJobsQueued) {
         ApplyMigrations(db, "appserver", steps);
     }
     TAppStore upgraded(path, false);
-    EXPECT_EQ(SchemaVersion(upgraded.Db(), "appserver"), 3);
+    EXPECT_EQ(SchemaVersion(upgraded.Db(), "appserver"), 4);
     TJobQueue queue(upgraded);
     const auto job = queue.Claim("w", Now(), Now() + kSecond);
     ASSERT_TRUE(job);
