@@ -1,6 +1,8 @@
 // Periodic jobs in the work queue on a simulated calendar: every run is claimed on its run
 // day and re-dated for it, the end rules stop the runs, a gap gives one catch-up run, a damaged
-// dynamic-field list fails one run and keeps the schedule, cancelling stops the future runs.
+// dynamic-field list fails one run and keeps the schedule, cancelling stops the future runs;
+// the first run comes from the schedule whatever time the client sent; an older database gains
+// the tables of periodic runs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,9 @@
 #include "platform/net/VariantCodec.h"
 #include "suite/appserver/AppStore.h"
 #include "suite/appserver/JobQueue.h"
+#include "suite/appserver/AppSchema.h"
 #include "suite/appserver/PeriodicRuns.h"
+#include "tests/suite/appserver/AppServerFixture.h"
 #include "tests/suite/appserver/TempDir.h"
 
 namespace kv {
@@ -183,6 +187,77 @@ TEST_F(PeriodicQueueTest, ForecastShowsTheNextRunsWithTheirConditions) {
         << next[2].conditions[0];
     EXPECT_EQ(queue_.Cancel(number, EncodeDate(2024, 1, 20)), "");
     EXPECT_TRUE(RunCalendar(EncodeDate(2024, 1, 20), EncodeDate(2024, 3, 1)).empty());
+}
+
+// The queue waits for the first run its schedule gives (every 2 weeks on Friday from Wednesday
+// 2024/01/17 at 06:30: Friday 2024/01/26), keeps the client's entry 11 as sent, and the first
+// run's history says when the two disagreed. A schedule without a run before its end day is
+// refused.
+TEST_F(PeriodicQueueTest, TheFirstRunComesFromTheScheduleNotFromTheClient) {
+    const Variant server = Variant(DispatchPtr(std::make_shared<TdmReportCounter>(
+        TAppServerOptions{dir_.File("app.db"), false, nullptr, kDefaultSchemeCodePage})));
+    const double schedule = EncodeDateTime(2024, 1, 26, 6, 30, 0, 0);
+    const struct {
+        double sent;
+        bool noted;
+    } cases[] = {{EncodeDateTime(2024, 3, 5, 8, 7, 0, 0), true}, {schedule, false}};
+    for (const auto& c : cases) {
+        Variant job = MakePeriodicJob("U1");
+        job[0][11] = Variant::Date(c.sent);
+        job[3][3] = VarArrayOf({Variant::Wide("20240117"), Variant(0)});
+        job[4] = VarArrayOf({Variant(0)});
+        const std::string number = VarToStr(OleCall(server, "Request", {job}));
+        ASSERT_NE(number, "ERROR") << VarToStr(OleGet(server, "ErrorDescript"));
+        const auto stored = store_.FindJob(number);
+        EXPECT_DOUBLE_EQ(stored->record.generationTime, schedule);
+        EXPECT_EQ(DecodeVariant(stored->record.encodedArray)[0][11].AsDouble(), c.sent);
+        EXPECT_FALSE(queue_.Claim("w", schedule - 1.0 / 1440, schedule));
+        const auto claimed = queue_.Claim("w", schedule, schedule + 1);
+        ASSERT_TRUE(claimed);
+        PeriodicCallArray(store_.Db(), *claimed, DecodeVariant(claimed->record.encodedArray),
+                          schedule);
+        queue_.Finish(number, "w", true, "", schedule);
+        const auto runs = PeriodicRuns(store_.Db(), number);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].runDay, "20240126");
+        EXPECT_EQ(runs[0].note.find("2024/03/05 08:07") != std::string::npos, c.noted)
+            << runs[0].note;
+        EXPECT_EQ(queue_.Cancel(number, schedule), "");
+    }
+    Variant early = MakePeriodicJob("U1");
+    early[3][3] = VarArrayOf({Variant::Wide("20240117"), Variant(2), Variant::Wide("20240125")});
+    EXPECT_EQ(VarToStr(OleCall(server, "Request", {early})), "ERROR");
+    EXPECT_NE(VarToStr(OleGet(server, "ErrorDescript")).find("没有运行日"), std::string::npos)
+        << VarToStr(OleGet(server, "ErrorDescript"));
+}
+
+// A database of the three earlier steps holding a periodic job gains the tables of periodic
+// runs, and the job runs on it.
+TEST(PeriodicSchemaTest, AnEarlierDatabaseGainsThePeriodicTables) {
+    TTempDir dir;
+    const auto path = dir.File("old.db");
+    const double first = EncodeDateTime(2024, 1, 26, 6, 30, 0, 0);
+    {
+        TAppStore current(path, false);
+        Variant job = MakePeriodicJob("U1");
+        job[4] = VarArrayOf({Variant(0)});
+        TJobRecord record{"KPQX07", "C01", "U1", "DEMO", "r", true, 2, first, first, "", false,
+                          EncodeVariant(job)};
+        current.AddJob(record, "20240117");
+        // Back to the file the three earlier steps made.
+        current.Db().ExecScript(
+            "DROP TABLE periodic_runs; DROP TABLE periodic_cancels; UPDATE kv_schema SET "
+            "version = 3 WHERE component = 'appserver';");
+    }
+    TAppStore upgraded(path, false);
+    EXPECT_EQ(SchemaVersion(upgraded.Db(), "appserver"), 4);
+    TJobQueue queue(upgraded);
+    const auto job = queue.Claim("w", first, first + 1);
+    ASSERT_TRUE(job);
+    PeriodicCallArray(upgraded.Db(), *job, DecodeVariant(job->record.encodedArray), first);
+    ASSERT_TRUE(queue.Finish(job->number, "w", true, "", first));
+    EXPECT_EQ(PeriodicRuns(upgraded.Db(), job->number).size(), 1u);
+    EXPECT_EQ(queue.Find(job->number)->state, "queued") << "waits for its second run";
 }
 
 }  // namespace
