@@ -31,7 +31,8 @@ std::string Hex(const std::string& bytes) {
     static const char digits[] = "0123456789abcdef";
     std::string text;
     text.reserve(bytes.size() * 2);
-    for (const unsigned char c : bytes) {
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
         text += digits[c >> 4];
         text += digits[c & 15];
     }
