@@ -21,7 +21,7 @@ struct TJobSummary {
     std::string database;
     std::string kind;
     bool periodic = false;
-    int generation = 0;         // entry 10: 0 work queue, 1 at once, 2 at a set time
+    int generation = 0;  // entry 10: 0 work queue, 1 at once, 2 at a set time
     // Entry 11, or the moment of acceptance without one; for a periodic job the first run
     // its schedule gives.
     double generationTime = 0;

@@ -70,13 +70,12 @@ std::string Script(const std::string& periodic) {
 
 // Every 2 weeks on Friday from Wednesday 2024/01/17 at 06:30, no run after 2024/04/30; the
 // range is the run day's month up to the run day.
-const std::string kFortnightly = Spin("sePeriodHour", "6") + Spin("sePeriodMin", "30") +
-                                 R"({"do": "click", "control": "rdoEveryWeek"},)" +
-                                 Spin("meWeek", "2") +
-                                 R"({"do": "select", "control": "cboDayofWeek", "index": 5},)" +
-                                 Day("meStartDate", "20240117") +
-                                 R"({"do": "click", "control": "rbCycleRang_3"},)" +
-                                 Day("meEndDate", "20240430") + DateRule(0, false);
+const std::string kFortnightly =
+    Spin("sePeriodHour", "6") + Spin("sePeriodMin", "30") +
+    R"({"do": "click", "control": "rdoEveryWeek"},)" + Spin("meWeek", "2") +
+    R"({"do": "select", "control": "cboDayofWeek", "index": 5},)" + Day("meStartDate", "20240117") +
+    R"({"do": "click", "control": "rbCycleRang_3"},)" + Day("meEndDate", "20240430") +
+    DateRule(0, false);
 // The last Sunday of every month at 00:00 from 2024/01/17, three runs; the range is the month
 // before the run day's, whole.
 const std::string kLastSunday = std::string(R"({"do": "click", "control": "rdoEveryMonth"},
@@ -117,11 +116,11 @@ protected:
 
     // kvrunner --once with its clock at ymd 07:00; the stand-in module logs the call arrays.
     static void RunnerAt(const std::string& ymd) {
-        const std::string command = "KV_RUNNER_CLOCK='" + ymd + " 07:00' KV_TEST_CALL_LOG='" +
-                                    CallLog() + "' '" KV_BIN_DIR "/kvrunner' --config '" +
-                                    Config().string() + "' --modules '" KV_PERIODIC_MODULES_DIR
-                                    "' --once --quiet >> '" +
-                                    (dir_ / "runner.out").string() + "' 2>&1";
+        const std::string command =
+            "KV_RUNNER_CLOCK='" + ymd + " 07:00' KV_TEST_CALL_LOG='" + CallLog() +
+            "' '" KV_BIN_DIR "/kvrunner' --config '" + Config().string() +
+            "' --modules '" KV_PERIODIC_MODULES_DIR "' --once --quiet >> '" +
+            (dir_ / "runner.out").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ymd;
     }
@@ -140,8 +139,8 @@ protected:
                 bytes += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
             const Variant call = DecodeVariant(bytes);
             const Variant& range = call[5][position];
-            calls.push_back({VarToStr(call[0]), VarToStr(call[1]), VarToStr(range[1]),
-                             VarToStr(range[2])});
+            calls.push_back(
+                {VarToStr(call[0]), VarToStr(call[1]), VarToStr(range[1]), VarToStr(range[2])});
         }
         return calls;
     }

@@ -83,9 +83,9 @@ TEST_F(Kpqx07Periodic, DateAndYearMonthRecordsEnableTheirEditors) {
         Automation().Check(Path("spChangeDate_E"), true);
         EXPECT_TRUE(form_->seDay_B1->Enabled()) << c.item;
         EXPECT_TRUE(form_->seDay_E1->Enabled()) << c.item;
-        for (TControl* editor : std::initializer_list<TControl*>{
-                 form_->cboDay_B1, form_->cboDay_B2, form_->seDay_B2, form_->cboDay_E1,
-                 form_->cboDay_E2, form_->seDay_E2})
+        for (TControl* editor :
+             std::initializer_list<TControl*>{form_->cboDay_B1, form_->cboDay_B2, form_->seDay_B2,
+                                              form_->cboDay_E1, form_->cboDay_E2, form_->seDay_E2})
             EXPECT_EQ(editor->Enabled(), c.dates) << c.item << " " << editor->Name();
         if (!c.dates) {
             EXPECT_EQ(form_->cboDay_E1->ItemIndex(), 1) << "the end counts months";

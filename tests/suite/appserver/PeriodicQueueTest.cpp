@@ -10,9 +10,9 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/net/VariantCodec.h"
+#include "suite/appserver/AppSchema.h"
 #include "suite/appserver/AppStore.h"
 #include "suite/appserver/JobQueue.h"
-#include "suite/appserver/AppSchema.h"
 #include "suite/appserver/PeriodicRuns.h"
 #include "tests/suite/appserver/AppServerFixture.h"
 #include "tests/suite/appserver/TempDir.h"
@@ -241,8 +241,8 @@ TEST(PeriodicSchemaTest, AnEarlierDatabaseGainsThePeriodicTables) {
         TAppStore current(path, false);
         Variant job = MakePeriodicJob("U1");
         job[4] = VarArrayOf({Variant(0)});
-        TJobRecord record{"KPQX07", "C01", "U1", "DEMO", "r", true, 2, first, first, "", false,
-                          EncodeVariant(job)};
+        TJobRecord record{"KPQX07", "C01", "U1",  "DEMO", "r",   true,
+                          2,        first, first, "",     false, EncodeVariant(job)};
         current.AddJob(record, "20240117");
         // Back to the file the three earlier steps made.
         current.Db().ExecScript(
