@@ -33,6 +33,8 @@ class TMenuItem;
 class TSpeedButton;
 class TSpinEdit;
 class TStringList;
+struct TDateRule;
+struct TDateRuleRecord;
 
 // The application-server class that the job-option level and its descendants talk to.
 inline constexpr const char* kReportCounterClass = "ReportCounterS.dmReportCounter";
@@ -260,6 +262,36 @@ protected:
     bool FillGenerationTime(Variant& env);
     // The periodic extension of BuildJob (the period record and the dynamic fields).
     bool AppendPeriodicJob();
+
+    // ---- the periodic page (BaseOptPeriodic.cpp)
+    void PeriodicOn();
+    void PeriodicOff();
+    // The page's defaults (the first time after the host parameters) and its start day.
+    void PreparePeriodPage();
+    bool IsHourlyCycle() const;
+    // Shows the panel of a cycle style and hides the others; its requirements follow.
+    void ShowCyclePanel(TPanel* shown, const std::string& required);
+    void SetCycleRequired(const std::string& required);
+    // [start, 0], [start, 1, runs] or [start, 2, end day] (ymd texts).
+    Variant CycleRange();
+    // ["Y", "hh:nn", CycleStyle, CycleRange].
+    Variant PeriodRecord();
+
+    // ---- the dynamic fields (BaseOptDynamic.cpp)
+    void BuildDynamicRecords();
+    // The form's condition texts 1..n (pairs [display text, control name]); empty when none.
+    Variant ConditionTextArray();
+    void AddDynamicField(const std::string& name, const Variant& texts, const std::string& kind);
+    void AddDynamicRecord(const std::string& item, TDateRuleRecord record);
+    bool ChosenDynamicRecord(TDateRuleRecord& record) const;
+    bool ChosenIsYearMonth() const;
+    void LoadDynamicRule(const TDateRule& rule, TBitCheckBox* check, TKvSpinEdit* count,
+                         TComboBox* unit, TComboBox* mode, TKvSpinEdit* days);
+    void DynamicCheckClicked(TBitCheckBox* check);
+    void DynamicModeChanged(TComboBox* mode);
+    // The dynamic-field list of a job with condition texts texts: [0] count, [1..] the records
+    // with the positions of their conditions appended (kept in DynamicFieldList as well).
+    Variant DynamicFieldArray(const Variant& texts);
     // Whether control lies at any depth on page.
     static bool LiesOn(const TControl* control, const TWinControl* page);
 
@@ -267,6 +299,8 @@ private:
     // A submission is running: a second OK (a click queued while the server answered) is
     // ignored, so that no job goes out twice.
     bool submitting_ = false;
+    // The dynamic-field editors are being loaded from a record: nothing is stored back.
+    bool dynamicLoading_ = false;
 };
 
 }  // namespace kv

@@ -103,15 +103,6 @@ bool TfrmBaseOpt::BuildJob() {
     }
 }
 
-bool TfrmBaseOpt::AppendPeriodicJob() {
-    // The period record and the dynamic-field list are not built at this level yet; a job
-    // without them would run once with conditions that never move, so it is not sent.
-    RecordError(
-        "A periodic job cannot be submitted: its period record and dynamic fields are "
-        "not built");
-    return false;
-}
-
 std::string TfrmBaseOpt::SubmitJob() {
     try {
         return VarToStr(OleCall(AppServer, "Request", {JobArray}));

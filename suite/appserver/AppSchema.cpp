@@ -86,8 +86,29 @@ CREATE INDEX jobs_due ON jobs(status, gen_mode, submitted);
 CREATE INDEX jobs_by_user ON jobs(user_id, job_no);
 )sql";
 
-constexpr std::array<const char*, 3> kAppServerSteps = {kAppServerStep1, kAppServerStep2,
-                                                        kAppServerStep3};
+// Step 4: periodic jobs. One row per run of a periodic job (its run day, times, outcome, the
+// run days it stood in for after the server was down, the sub-job of its outputs), and the
+// cancellations asked for while a run was in progress.
+constexpr const char* kAppServerStep4 = R"sql(
+CREATE TABLE periodic_runs(
+    job_no TEXT NOT NULL,
+    run_no INTEGER NOT NULL,
+    run_day TEXT NOT NULL,
+    scheduled REAL NOT NULL,
+    started REAL NOT NULL,
+    finished REAL NOT NULL,
+    state TEXT NOT NULL,
+    missed INTEGER NOT NULL,
+    note TEXT NOT NULL,
+    sub_job TEXT NOT NULL,
+    PRIMARY KEY (job_no, run_no)) WITHOUT ROWID;
+CREATE TABLE periodic_cancels(
+    job_no TEXT PRIMARY KEY,
+    requested REAL NOT NULL) WITHOUT ROWID;
+)sql";
+
+constexpr std::array<const char*, 4> kAppServerSteps = {kAppServerStep1, kAppServerStep2,
+                                                        kAppServerStep3, kAppServerStep4};
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "suite/appserver/PeriodicSchedule.h"
+
 namespace kv {
 
 namespace {
@@ -78,16 +80,23 @@ void CheckCycleRange(const Variant& range) {
     Text(range[0], "开始日期");
 }
 
-void CheckPeriodic(const Variant& job) {
+TPeriodSchedule CheckPeriodic(const Variant& job) {
     const Variant& period = job[3];
     if (!IsVector(period, 0) || Count(period) != 4) Refuse("周期记录应为 0..3 的数组");
     if (Text(period[0], "周期记录标记") != "Y") Refuse("周期记录标记不是 Y");
     Text(period[1], "运行时间");
     CheckCycleStyle(period[2]);
     CheckCycleRange(period[3]);
+    TPeriodSchedule schedule;
+    try {
+        schedule = ReadPeriodRecord(period);
+    } catch (const ESchedule& error) {
+        throw EJobRefused(error.what());
+    }
     const Variant& dynamic = job[4];
     if (!IsVector(dynamic, 0)) Refuse("变动字段清单不是数组");
     if (Integer(dynamic[0], "变动字段个数") != Count(dynamic) - 1) Refuse("变动字段个数与清单不符");
+    return schedule;
 }
 
 }  // namespace
@@ -124,7 +133,14 @@ TJobSummary CheckJobArray(const Variant& job, double now) {
     summary.periodic = job.HighBound(1) == 4;
     if (summary.periodic != IsLowerKind(summary.kind))
         Refuse(summary.periodic ? "周期性作业的作业类别应为小写" : "缺少周期记录");
-    if (summary.periodic) CheckPeriodic(job);
+    if (summary.periodic) {
+        // The queue waits for the first run the schedule gives, not for the time the client
+        // sent (kept as sent in the stored array; the first run notes a disagreement).
+        const TPeriodSchedule schedule = CheckPeriodic(job);
+        const auto first = FirstRun(schedule, now);
+        if (!first) Refuse("退出日期 " + schedule.endDay + " 之前没有运行日");
+        summary.generationTime = *first;
+    }
     return summary;
 }
 

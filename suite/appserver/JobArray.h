@@ -21,8 +21,10 @@ struct TJobSummary {
     std::string database;
     std::string kind;
     bool periodic = false;
-    int generation = 0;         // entry 10: 0 work queue, 1 at once, 2 at a set time
-    double generationTime = 0;  // entry 11, or the moment of acceptance without one
+    int generation = 0;  // entry 10: 0 work queue, 1 at once, 2 at a set time
+    // Entry 11, or the moment of acceptance without one; for a periodic job the first run
+    // its schedule gives.
+    double generationTime = 0;
 };
 
 // Raises EJobRefused with the reason when the array is not a well-formed job; `now` stands in

@@ -2,6 +2,7 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/net/VariantCodec.h"
+#include "suite/appserver/PeriodicRuns.h"
 
 namespace kv {
 
@@ -12,8 +13,7 @@ constexpr const char* kJobColumns =
     "finished, attempts, worker, messages, job_array";
 
 // The due jobs: each query answers at most one candidate and the moment since which it waits.
-// Every kind of job the queue serves has its query here; periodic jobs have none yet and stay
-// stored untouched.
+// Every kind of job the queue serves has its query here.
 struct TDueQuery {
     const char* sql;
     bool bindsNow;  // ?1 is the current date-time
@@ -31,6 +31,10 @@ constexpr TDueQuery kWaiting[] = {
      false},
     {"SELECT job_no, gen_time FROM jobs WHERE status = 'queued' AND gen_mode = 2 AND "
      "periodic = 0 AND gen_time <= ?1 ORDER BY gen_time, job_no LIMIT 1",
+     true},
+    // A periodic job waits with the moment of its next run (PeriodicRuns.h).
+    {"SELECT job_no, gen_time FROM jobs WHERE status = 'queued' AND periodic = 1 AND "
+     "gen_time <= ?1 ORDER BY gen_time, job_no LIMIT 1",
      true},
 };
 
@@ -163,6 +167,7 @@ std::optional<TJobNotice> TJobQueue::Finish(const std::string& number, const std
     if (db_.Changes() != 1) return std::nullopt;  // the lease went to another worker
     AddRunRecord(db_, number, finished, messages);
     auto notice = Notice(number);
+    SchedulePeriodicAfterRun(db_, number, done, finished);
     transaction.Commit();
     return notice;
 }
@@ -200,6 +205,10 @@ std::string TJobQueue::Cancel(const std::string& number, double now) {
     }
     const auto job = Find(number);
     if (!job) return "作业编号不存在: " + number;
+    if (RequestPeriodicCancel(db_, number, now)) {
+        transaction.Commit();
+        return {};
+    }
     if (job->state == "running") return "作业 " + number + " 已开始执行, 不能取消";
     return "作业 " + number + " 不在队列中 (" + job->state + "), 不能取消";
 }

@@ -91,6 +91,7 @@ public:
     std::vector<TJobStatus> List(const std::string& user);
     std::optional<TJobStatus> Find(const std::string& number);
     std::vector<TOutputInfo> Outputs(const std::string& number);
+    TSqliteDb& Db() { return db_; }
 
 private:
     std::optional<std::string> NextDue(double now);

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/SysUtils.h"
 #include "platform/net/VariantCodec.h"
+#include "suite/appserver/PeriodicRuns.h"
 #include "suite/appserver/QueueSignal.h"
 
 namespace kv {
@@ -149,7 +151,10 @@ void TQueueRunner::RunJob(TJobQueue& queue, const std::string& worker, const TCl
     std::string messages;
     try {
         const Variant array = DecodeVariant(job.record.encodedArray);
-        const Variant callArray = JobCallArray(job.number, array);
+        const Variant callArray = job.record.periodic
+                                      ? PeriodicCallArray(queue.Db(), job, array, Now())
+                                      : JobCallArray(job.number, array);
+        const std::string subJob = VarToStr(callArray[1]);
         const std::string module = ModuleFile(job.record.program);
         if (module.empty()) {
             messages = "找不到服务器模块 " + job.record.program + kModuleSuffix;
@@ -170,7 +175,11 @@ void TQueueRunner::RunJob(TJobQueue& queue, const std::string& worker, const TCl
                             options_.limits, renew, tickMs, "作业的租约已被收回, 执行中止");
             messages = result.messages;
             // A run that reports an error and leaves nothing behind produced no report.
-            done = result.ran && (messages.empty() || !queue.Outputs(job.number).empty());
+            const auto outputs = queue.Outputs(job.number);
+            done = result.ran && (messages.empty() || std::any_of(outputs.begin(), outputs.end(),
+                                                                  [&](const TOutputInfo& o) {
+                                                                      return o.subJob == subJob;
+                                                                  }));
         }
     } catch (const std::exception& error) {
         messages = std::string("作业数组无法解读: ") + error.what();

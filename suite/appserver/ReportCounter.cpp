@@ -5,6 +5,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/net/VariantCodec.h"
 #include "suite/appserver/JobArray.h"
+#include "suite/appserver/PeriodicRuns.h"
 #include "suite/appserver/QueueCalls.h"
 #include "suite/appserver/QueueSignal.h"
 
@@ -216,6 +217,15 @@ void TdmReportCounter::RegisterQueueMembers() {
     RegisterMethod(
         "CancelJob", [this](std::vector<Variant>& args) { return CancelJob(VarToStr(args[0])); }, 1,
         1);
+    // A periodic job's schedule, its runs and its next runs with their conditions.
+    RegisterMethod(
+        "PeriodicJob",
+        [this](std::vector<Variant>& args) {
+            const TJobStatus job = SessionJob(VarToStr(args[0]), "PeriodicJob");
+            return PeriodicJobToVariant(store_->Db(), job,
+                                        args.size() > 1 ? args[1].AsInteger() : 0);
+        },
+        1, 2);
 }
 
 TJobStatus TdmReportCounter::SessionJob(const std::string& number, const char* call) {

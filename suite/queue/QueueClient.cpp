@@ -62,6 +62,10 @@ std::string TQueueClient::Output(const std::string& number, const std::string& s
     return VarToStr(Call("GetJobOutput", {Variant(number), Variant(subJob), Variant(kind)}));
 }
 
+Variant TQueueClient::Periodic(const std::string& number, int count) {
+    return Call("PeriodicJob", {Variant(number), Variant(count)});
+}
+
 std::string TQueueClient::Cancel(const std::string& number) {
     return VarToStr(Call("CancelJob", {Variant(number)}));
 }

@@ -25,6 +25,8 @@ public:
                        const std::string& kind);
     // "" when cancelled, else the reason.
     std::string Cancel(const std::string& number);
+    // A periodic job: [schedule, runs, next `count` runs] (PeriodicRuns.h).
+    Variant Periodic(const std::string& number, int count);
     // "in-process" or "daemon host:port".
     const std::string& Route() const { return route_; }
 

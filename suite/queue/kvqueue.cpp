@@ -3,7 +3,10 @@
 //   kvqueue --user U show JOB             one job: conditions as display texts, messages
 //   kvqueue --user U open JOB [--to FILE] [--kind pdf|html] [--sub-job S]
 //                                         an output, with the desktop's viewer or into FILE
-//   kvqueue --user U cancel JOB           a job that has not started
+//   kvqueue --user U cancel JOB           a job that has not started (a periodic one: its
+//                                         future runs)
+//   kvqueue --user U next JOB [--count N] a periodic job: its schedule, its runs with their
+//                                         outputs, and its next N runs with their conditions
 // --json prints the answers for scripts. The server is the one the client configuration of
 // the host shell's installation names (--config), in-process or through the daemon.
 #include <unistd.h>
@@ -25,6 +28,7 @@
 namespace {
 
 using TJson = nlohmann::json;
+using kv::Variant;
 
 std::string TimeText(double when) {
     return when == 0 ? "" : kv::FormatDateTime("yyyy-mm-dd hh:nn:ss", when);
@@ -165,6 +169,52 @@ int PrintInbox(const std::string& user, bool json) {
     return 0;
 }
 
+int Next(kv::TQueueClient& client, const std::string& number, int count, bool json) {
+    const Variant answer = client.Periodic(number, count);
+    const Variant& runs = answer[1];
+    const Variant& next = answer[2];
+    TJson out{{"job", number}, {"schedule", kv::VarToStr(answer[0])}};
+    TJson pastRuns = TJson::array(), nextRuns = TJson::array();
+    for (int i = runs.LowBound(1); i <= runs.HighBound(1); ++i) {
+        const Variant& r = runs[i];
+        pastRuns.push_back({{"run", r[0].AsInteger()},
+                            {"runDay", kv::VarToStr(r[1])},
+                            {"started", TimeText(r[3].AsDouble())},
+                            {"finished", TimeText(r[4].AsDouble())},
+                            {"state", kv::VarToStr(r[5])},
+                            {"missed", r[6].AsInteger()},
+                            {"note", kv::VarToStr(r[7])},
+                            {"subJob", kv::VarToStr(r[8])}});
+    }
+    for (int i = next.LowBound(1); i <= next.HighBound(1); ++i) {
+        TJson lines = TJson::array();
+        const Variant& conditions = next[i][2];
+        for (int j = conditions.LowBound(1); j <= conditions.HighBound(1); ++j)
+            lines.push_back(kv::VarToStr(conditions[j]));
+        nextRuns.push_back({{"when", TimeText(next[i][0].AsDouble())},
+                            {"runDay", kv::VarToStr(next[i][1])},
+                            {"conditions", lines}});
+    }
+    out["runs"] = pastRuns;
+    out["next"] = nextRuns;
+    if (json) {
+        std::printf("%s\n", out.dump(2).c_str());
+        return 0;
+    }
+    std::printf("周期: %s\n已运行:\n", kv::VarToStr(answer[0]).c_str());
+    for (const auto& r : pastRuns)
+        std::printf("  #%d %s %s %s %s\n", r["run"].get<int>(),
+                    r["runDay"].get<std::string>().c_str(), r["state"].get<std::string>().c_str(),
+                    r["subJob"].get<std::string>().c_str(), r["note"].get<std::string>().c_str());
+    std::printf("下次运行:\n");
+    for (const auto& n : nextRuns) {
+        std::printf("  %s\n", n["when"].get<std::string>().c_str());
+        for (const auto& line : n["conditions"])
+            std::printf("    %s\n", line.get<std::string>().c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,6 +239,10 @@ int main(int argc, char** argv) {
     cancel->add_option("job", number, "job number")->required();
     // ---- the user's messages about finished jobs (NotifyDelivery.h)
     app.add_subcommand("inbox", "the user's new messages about finished jobs, then cleared");
+    int count = 5;
+    auto* next = app.add_subcommand("next", "a periodic job's schedule, runs and next runs");
+    next->add_option("job", number, "job number")->required();
+    next->add_option("--count", count, "how many next runs");
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -212,6 +266,8 @@ int main(int argc, char** argv) {
                 std::printf("%s\n", ToJson(view, true).dump(2).c_str());
             else
                 PrintJob(view);
+        } else if (command == "next") {
+            return Next(client, number, count, json);
         } else if (command == "open") {
             return Open(client, number, kind, subJob, to, json);
         } else {

@@ -2,15 +2,45 @@
 // of the host shell's installation (the embedded default). --once produces what is due and
 // exits; otherwise it serves until SIGTERM or SIGINT. The workers are those of kvappserver.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <mutex>
+#include <regex>
 
 #include "platform/core/ServiceProcess.h"
+#include "platform/core/SysUtils.h"
 #include "src/runtime/VelmarINI.h"
 #include "suite/appserver/AppServerConfig.h"
 #include "suite/appserver/AppServerDaemon.h"
 #include "suite/appserver/QueueRunner.h"
 #include "suite/queue/HostConfig.h"
+
+namespace {
+
+// A test facility: KV_RUNNER_CLOCK="yyyymmdd hh:nn" starts the runner's clock at that moment;
+// it then advances with the real time. Tests run periodic jobs on a simulated calendar with it.
+// Only kvrunner reads it; the daemon and the clients keep the system clock.
+std::function<double()> SimulatedClock() {
+    const char* setting = std::getenv("KV_RUNNER_CLOCK");
+    if (setting == nullptr || *setting == '\0') return {};
+    static const std::regex form(R"((\d{4})(\d{2})(\d{2}) (\d{2}):(\d{2}))");
+    std::cmatch parts;
+    kv::TDateTime start = 0;
+    const auto part = [&parts](std::size_t i) { return std::stoi(parts[i].str()); };
+    if (!std::regex_match(setting, parts, form) ||
+        !kv::TryEncodeDate(part(1), part(2), part(3), start) || part(4) > 23 || part(5) > 59)
+        throw kv::Exception(std::string("KV_RUNNER_CLOCK is not \"yyyymmdd hh:nn\": ") + setting);
+    start += kv::EncodeTime(part(4), part(5), 0, 0);
+    const auto began = std::chrono::steady_clock::now();
+    return [start, began] {
+        const std::chrono::duration<double> passed = std::chrono::steady_clock::now() - began;
+        return start + passed.count() / 86400.0;
+    };
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"kvrunner: produces the jobs of the application server's work queue"};
@@ -45,6 +75,7 @@ int main(int argc, char** argv) {
         if (!modules.empty()) config.moduleFolders = modules;
         if (config.moduleFolders.empty()) config.moduleFolders = kv::TVelmarIniS().WorkDLLPaths;
         auto options = kv::QueueRunnerOptionsOf(config);
+        options.now = SimulatedClock();
         std::mutex output;
         options.log = [&output](const std::string& line) {
             std::lock_guard lock(output);

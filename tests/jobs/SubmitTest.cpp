@@ -1,6 +1,6 @@
 // Submitting a job from the job-option form: the generation time in entries 10 and 11, the
 // server's answers (accepted, refused in any letter case, raising), closing or staying after
-// the OK menu, Cancel, and the periodic job that this level does not send.
+// the OK menu and Cancel.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -197,20 +197,6 @@ TEST_F(SubmitTest, CancelClosesWithResultTwo) {
     EXPECT_EQ(form_->ResultCode, 2);
     EXPECT_FALSE(FormAlive());
     EXPECT_TRUE(server->requests.empty());
-}
-
-TEST_F(SubmitTest, PeriodicJobIsNotSentWithoutItsSchedule) {
-    auto server = ScriptedServer();
-    Automation().Click(Path("btnPeriod"));
-    ASSERT_TRUE(form_->btnPeriod->Down());
-    EXPECT_TRUE(form_->tsPeriodOption->TabVisible());
-    Automation().Click(Path("btnOk"));
-    EXPECT_TRUE(server->requests.empty());
-    ASSERT_TRUE(FormAlive());
-    EXPECT_EQ(form_->ResultCode, 0);
-    EXPECT_NE(form_->MessageTexts.find("periodic job cannot be submitted"), std::string::npos);
-    Automation().Click(Path("btnPeriod"));
-    EXPECT_FALSE(form_->tsPeriodOption->TabVisible());
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST(AppSchemaTest, ReopeningKeepsDataAndNewerFilesAreRefused) {
     }
     TAppStore reopened(path, false);
     EXPECT_EQ(reopened.LoadSchemes("U1", "P").size(), 1u);
-    EXPECT_EQ(SchemaVersion(reopened.Db(), "appserver"), 3);
+    EXPECT_EQ(SchemaVersion(reopened.Db(), "appserver"), 4);
     const char* const none[] = {"SELECT 1;"};
     EXPECT_THROW(ApplyMigrations(reopened.Db(), "appserver", std::span(none, 0)), EDatabaseError);
     // A component of its own upgrades beside the server's tables.

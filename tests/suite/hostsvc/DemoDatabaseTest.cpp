@@ -78,7 +78,7 @@ TEST(DemoDatabase, SharesTheFileWithTheApplicationServer) {
             "");
     }
     TDemoDatabase db(path);
-    EXPECT_EQ(SchemaVersion(db.Db(), "appserver"), 3);
+    EXPECT_EQ(SchemaVersion(db.Db(), "appserver"), 4);
     EXPECT_EQ(db.Query("SELECT count(*) FROM schemes", {})[0][0].AsInteger(), 1);
     TAppStore later(path, false);  // and opens it again after the demo data arrived
     EXPECT_EQ(later.LoadSchemes("796", "KPQX07").size(), 1u);

@@ -36,10 +36,13 @@ TEST_F(QueueClaimTest, AtOnceFirstThenQueuedBySubmissionAndSetTimeOnlyWhenDue) {
     const auto due = Submit(MakeQueueJob("QNOP", 2, now - kDay));
     const auto queued2 = Submit(MakeQueueJob("QNOP", 0));
     const auto atOnce = Submit(MakeQueueJob("QNOP", 1));
-    Submit(MakePeriodicJob("U1"));  // stored, left alone
-    EXPECT_EQ(ClaimAll(now), (std::vector<std::string>{atOnce, due, queued1, queued2}));
+    // A periodic job waits for its run time like a set-time job; its first one has passed.
+    const auto periodic = Submit(MakePeriodicJob("U1"));
+    EXPECT_EQ(ClaimAll(now), (std::vector<std::string>{atOnce, periodic, due, queued1, queued2}));
     EXPECT_EQ(Job(later)->state, "queued");
-    EXPECT_EQ(ClaimAll(now + 2 * kDay), std::vector<std::string>{later});
+    auto second = ClaimAll(now + 2 * kDay);
+    std::erase(second, periodic);  // its next run day may fall within the two days
+    EXPECT_EQ(second, std::vector<std::string>{later});
 }
 
 TEST_F(QueueClaimTest, AClaimedJobIsNobodyElses) {
@@ -114,7 +117,7 @@ TEST_F(QueueClaimTest, ADatabaseOfTheEarlierSchemaKeepsItsWaitingJobsQueued) {
         ApplyMigrations(db, "appserver", steps);
     }
     TAppStore upgraded(path, false);
-    EXPECT_EQ(SchemaVersion(upgraded.Db(), "appserver"), 3);
+    EXPECT_EQ(SchemaVersion(upgraded.Db(), "appserver"), 4);
     TJobQueue queue(upgraded);
     const auto job = queue.Claim("w", Now(), Now() + kSecond);
     ASSERT_TRUE(job);
