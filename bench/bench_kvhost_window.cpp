@@ -39,18 +39,21 @@ void BM_KvhostWindowToFirstPaint(benchmark::State& state) {
         while (!std::filesystem::exists(ready) && host.Running())
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         const auto drawn = Clock::now();
-        if (measured)
-            state.SetIterationTime(std::chrono::duration<double>(drawn - start).count());
+        if (measured) state.SetIterationTime(std::chrono::duration<double>(drawn - start).count());
         const std::string id = x.Run("xdotool search --onlyvisible --name 维修单清单");
         if (!id.empty()) x.Run("xdotool mousemove --window " + id + " 535 619 click 1");
         if (!host.WaitFor(std::chrono::seconds(10))) host.Kill();
     };
     run(false);
-    for (auto _ : state) run(true);
+    for (auto _ : state)
+        run(true);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 }
-BENCHMARK(BM_KvhostWindowToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_KvhostWindowToFirstPaint)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

@@ -31,7 +31,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 void DropTimes(TJson& value) {
     if (value.is_object() && value.contains("date")) value = "(time)";
     if (value.is_array() || value.is_object())
-        for (auto& item : value) DropTimes(item);
+        for (auto& item : value)
+            DropTimes(item);
 }
 
 // The job arrays of the run's one call of the server's Request (null when there is none).
@@ -77,8 +78,8 @@ protected:
     // or when the host ended).
     std::string AwaitWindow(const std::string& title) {
         for (int i = 0; i < 300; ++i) {
-            const std::string id = x_.Run("xdotool search --onlyvisible --name '" + title +
-                                          "' | head -n 1");
+            const std::string id =
+                x_.Run("xdotool search --onlyvisible --name '" + title + "' | head -n 1");
             if (!id.empty()) return id;
             if (!host_.Running()) return {};
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -91,9 +92,7 @@ protected:
         x_.Run("xdotool windowfocus --sync " + window + " " + actions);
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
-    std::string HostOutput(const std::string& name) {
-        return ReadFile(dir_ / (name + ".out"));
-    }
+    std::string HostOutput(const std::string& name) { return ReadFile(dir_ / (name + ".out")); }
 
     std::filesystem::path dir_;
     TXDisplay x_;
@@ -149,10 +148,10 @@ TEST_F(QtWindowRun, ThePersonsJobIsTheScriptedRunsJob) {
         {"do": "click", "control": "btnOk"}
     ]})";
     TChildProcess headless;
-    ASSERT_TRUE(headless.Start({std::string(KV_BIN_DIR) + "/kvhost", "--script", script.string(),
-                                "--config", (dir_ / "script-config").string(), "--transcript",
-                                (dir_ / "script.jsonl").string()},
-                               x_.ChildEnvironment(), (dir_ / "script.out").string()));
+    ASSERT_TRUE(headless.Start(
+        {std::string(KV_BIN_DIR) + "/kvhost", "--script", script.string(), "--config",
+         (dir_ / "script-config").string(), "--transcript", (dir_ / "script.jsonl").string()},
+        x_.ChildEnvironment(), (dir_ / "script.out").string()));
     ASSERT_TRUE(headless.WaitFor(std::chrono::seconds(60)));
     const TJson scriptJob = SentJob(dir_ / "script.jsonl");
     ASSERT_FALSE(scriptJob.is_null()) << ReadFile(dir_ / "script.out");

@@ -53,16 +53,18 @@ public:
     bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                const std::string& outFile, int passFd = -1) {
         std::vector<char*> args;
-        for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+        for (const auto& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
         args.push_back(nullptr);
         std::vector<char*> envp;
-        for (const auto& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
+        for (const auto& entry : env)
+            envp.push_back(const_cast<char*>(entry.c_str()));
         envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
         const int failed =
@@ -107,15 +109,16 @@ private:
 // Runs a command line through the shell on that display and answers its output.
 inline std::string RunOnDisplay(const std::string& display, const std::string& command) {
     std::string out;
-    const std::string line = "env -u XAUTHORITY -u QT_QPA_PLATFORM DISPLAY=" + display + " " +
-                             command + " 2>/dev/null";
+    const std::string line =
+        "env -u XAUTHORITY -u QT_QPA_PLATFORM DISPLAY=" + display + " " + command + " 2>/dev/null";
     FILE* pipe = ::popen(line.c_str(), "r");
     if (pipe == nullptr) return out;
     std::array<char, 512> buffer{};
     while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
         out += buffer.data();
     ::pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
     return out;
 }
 
@@ -143,7 +146,8 @@ public:
         std::string number;
         char c = 0;
         // The server writes the number once it accepts clients.
-        while (started && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        while (started && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
         ::close(fds[0]);
         if (number.empty()) return "Xvfb did not start (see " + logFile + ")";
         display_ = ":" + number;
