@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
-#include <algorithm>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
@@ -263,14 +262,8 @@ void TQtWidgetset::KillTimer(HWND window, UINT id) {
 }
 
 TTextExtent TQtWidgetset::TextExtent(const TFont& font, std::string_view text) const {
-    const QFont& qfont = ToQFont(font);
-    const QFontMetrics metrics(qfont);
-    // The forms were laid out for the designed fonts' cells: the character and two pixels (as
-    // the headless widgetset measures too). The mapped fonts' lines are taller; measured so,
-    // every caption row would push the rows of a fixed-height panel below its bottom.
-    const int cell = qfont.pixelSize() + 2;
-    return TTextExtent{metrics.horizontalAdvance(ToQString(text)),
-                       std::min(metrics.height(), cell)};
+    const QFontMetrics metrics(ToQFont(font));
+    return TTextExtent{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
 }
 
 int TQtWidgetset::ScreenWidth() const {
