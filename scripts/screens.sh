@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Refreshes the README's pictures (docs/screens/): the repair-order form's pages and the lookup
-# window as the desktop widgetset draws them, on Qt's offscreen platform (no display needed).
+# Refreshes the README's pictures (docs/screens/): the repair-order form's pages, the lookup
+# window, the save-scheme dialog and the notification dialog as the desktop widgetset draws
+# them, on Qt's offscreen platform (no display needed).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"

@@ -247,6 +247,7 @@ namespace {
 std::unique_ptr<TWidgetset> InstallWidgetset(THostShellOptions& options, std::ostream& summary) {
     const std::string name = ChosenWidgetset(options);
     if (name == "nogui") return nullptr;
+    if (!options.readyFile.empty()) ::setenv("KV_READY_FILE", options.readyFile.c_str(), 1);
     try {
         auto previous = SetWidgetset(LoadWidgetset(name));
         options.session.windowed = true;

@@ -23,6 +23,8 @@ struct THostShellOptions {
     // "nogui", "qt", or "" to choose: the Qt window when a display is there and no script is
     // given, else headless.
     std::string widgetset;
+    // A file the desktop widgetset writes once the form's window is first drawn ("" none).
+    std::string readyFile;
     // Classes the run does not make creatable (the script's "withoutClasses"), to see how the
     // plug-in does without them.
     std::vector<std::string> withoutClasses;

@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
                    "nogui (headless) or qt (a window); default: qt when a display is there and "
                    "no script is given")
         ->check(CLI::IsMember({"nogui", "qt"}));
+    app.add_option("--ready-file", options.readyFile,
+                   "in a window: the file written once the form is first drawn");
     bool quiet = false;
     app.add_flag("-q,--quiet", quiet, "no summary on standard output");
     // Arguments after the options stay for the plug-in, which reads the program's command line

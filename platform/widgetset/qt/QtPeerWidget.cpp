@@ -7,8 +7,11 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <cstdlib>
+#include <fstream>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventLoop.h"
@@ -17,6 +20,23 @@
 #include "platform/widgetset/qt/QtConvert.h"
 
 namespace kv {
+
+namespace {
+
+// With KV_READY_FILE set, the file is written once the first top-level window has been drawn
+// on the screen (its children included: they paint in the same backing-store pass, which is
+// over when the posted call runs), so that a starter can see when the user sees the form.
+void NoteFirstWindowPaint() {
+    static bool noted = false;
+    if (noted) return;
+    noted = true;
+    const char* file = std::getenv("KV_READY_FILE");
+    if (file == nullptr || *file == '\0') return;
+    const std::string path = file;
+    QTimer::singleShot(0, [path] { std::ofstream(path) << "drawn\n"; });
+}
+
+}  // namespace
 
 void FromQt(const std::function<void()>& fn) {
     try {
@@ -102,6 +122,7 @@ void TQtPeerWidget::paintEvent(QPaintEvent* event) {
         canvas.IntersectClipRect(Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
         control->PaintOwnTo(canvas);
     });
+    if (isWindow()) NoteFirstWindowPaint();
 }
 
 void TQtPeerWidget::MouseButton(QMouseEvent* event, bool down, bool twice) {

@@ -13,7 +13,9 @@
 #include "platform/ui/ComCtrls.h"
 #include "src/controls/QuilListView.h"
 #include "src/controls/SelectPnl.h"
+#include "src/jobs/KvNotify.h"
 #include "src/report/Kpqx07CF.h"
+#include "src/schemes/GeneConditionCF.h"
 #include "suite/hostsvc/LookupDialog.h"
 #include "tests/framework/HostedFormTest.h"
 #include "tests/platform/widgetset/qt/QtTestEnvironment.h"
@@ -93,6 +95,27 @@ TEST_F(QtReportForm, F2InAPanelOpensTheLookupWindowAsADialog) {
     Pump();
     ASSERT_TRUE(seen);
     EXPECT_GT(NonBlankShare(lookup, lookup.rect()), 0.05);
+}
+
+// The save-scheme dialog and the notification dialog of the form, each in its own window.
+TEST_F(QtReportForm, TheSaveAndNotificationDialogsRender) {
+    const auto render = [](TCustomForm& dialog, const std::string& name) {
+        dialog.Show();
+        Pump();
+        const QImage picture = Picture(dialog);
+        EXPECT_EQ(picture.size(), QSize(dialog.Width(), dialog.Height())) << name;
+        EXPECT_GT(NonBlankShare(picture, picture.rect()), 0.02) << name;
+        ExpectLeavesPainted(dialog, picture, QPoint(0, 0));
+        Keep(picture, name);
+        dialog.Hide();
+    };
+    auto* save = NewObject<TfrmGeneCondition>(*form_, "", 0);
+    render(*save, "save-scheme-dialog.png");
+    save->Free();
+    auto* notify = NewObject<TfrmNotify>(form_);
+    render(*notify, "notification-dialog.png");
+    notify->Free();
+    Pump();
 }
 
 }  // namespace
