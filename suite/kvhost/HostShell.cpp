@@ -12,8 +12,6 @@
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Automation.h"
 #include "platform/ui/Dialogs.h"
-#include "suite/appserver/AppStore.h"
-#include "suite/appserver/NotifyDelivery.h"
 #include "suite/appserver/ReportCounter.h"
 #include "suite/hostsvc/HostServices.h"
 #include "suite/kvhost/HostEnvironment.h"
@@ -21,6 +19,7 @@
 #include "suite/kvhost/ScriptKeys.h"
 #include "suite/kvhost/ShellScript.h"
 #include "suite/kvhost/UpdateShare.h"
+#include "suite/queue/QueueClient.h"
 #include "suite/queuemanager/QueueManager.h"
 
 namespace kv {
@@ -143,15 +142,17 @@ public:
     std::shared_ptr<THostServices> services;
 };
 
-// The user's new messages about finished jobs (NotifyDelivery.h), shown once at start-up.
-void PrintNewMessages(const std::string& database, const std::string& user,
-                      TTranscript& transcript) {
+// The user's new messages about finished jobs (NotifyDelivery.h), shown once at start-up,
+// read through the server the client configuration names.
+void PrintNewMessages(const std::string& user, TTranscript& transcript) {
     try {
-        TAppStore store(database, false);
-        for (const TInboxMessage& message : ReadInbox(store.Db(), user, true)) {
+        TQueueClient server(user, "");
+        const std::vector<TInboxMessage> messages = server.Inbox();
+        for (const TInboxMessage& message : messages) {
             std::cout << "kvhost: 新消息 " << message.text << std::endl;
             transcript.Write("message", {{"job", message.job}, {"text", message.text}});
         }
+        if (!messages.empty()) server.ClearInbox(messages.back().id);
     } catch (const std::exception& error) {
         transcript.Write("message", {{"error", error.what()}});
     }
@@ -198,7 +199,7 @@ int RunSession(THostShellOptions& options, const TJson& steps, TTranscript& tran
                                {"user", options.session.user},
                                {"company", options.session.company},
                                {"modeless", options.session.modeless}});
-    PrintNewMessages(env.databasePath, options.session.user, transcript);
+    PrintNewMessages(options.session.user, transcript);
 
     THostSession session(options.session, transcript);
     TScriptRunner runner(session, &services->Script(), transcript);
