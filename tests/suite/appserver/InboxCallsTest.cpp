@@ -75,11 +75,12 @@ TEST_P(InboxCallsTest, NoSessionReadsOrClearsAnotherUsersInbox) {
     EXPECT_EQ(kept[0].text, "for U2 only");
 }
 
+std::string RouteName(const ::testing::TestParamInfo<TRoute>& route) {
+    return route.param == TRoute::InProcess ? "InProcess" : "Daemon";
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, InboxCallsTest,
-                         ::testing::Values(TRoute::InProcess, TRoute::Daemon),
-                         [](const auto& info) {
-                             return info.param == TRoute::InProcess ? "InProcess" : "Daemon";
-                         });
+                         ::testing::Values(TRoute::InProcess, TRoute::Daemon), RouteName);
 
 }  // namespace
 }  // namespace kv
