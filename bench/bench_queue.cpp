@@ -1,7 +1,8 @@
 // The work queue: jobs drained per second by 1 and 2 workers for a module that does nothing
 // (the queue's own cost: claim, child process, outcome) and for the demo report on the demo
-// company database; and the latency from the submission of an "at once" job to its start with
-// idle workers in the same process.
+// company database; the latency from the submission of an "at once" job to its start with
+// idle workers in the same process; and the two parts of a job's cost on their own: the
+// database's (claim and finish) and the child process's (start, module, answer).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 
 #include "platform/core/ComObj.h"
 #include "platform/core/SysUtils.h"
+#include "platform/net/VariantCodec.h"
+#include "suite/appserver/JobChild.h"
 #include "suite/appserver/QueueRunner.h"
 #include "suite/appserver/ReportCounter.h"
 #include "suite/hostsvc/DemoDatabase.h"
@@ -101,6 +104,37 @@ void BM_AtOnceStartLatency(benchmark::State& state) {
     runner.Stop();
 }
 BENCHMARK(BM_AtOnceStartLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The database's part of one job: claim it, record its outcome.
+void BM_ClaimAndFinish(benchmark::State& state) {
+    TBench bench(false);
+    TAppStore store(bench.db, false);
+    TJobQueue queue(store);
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Submit("QNOP", 0, false);
+        state.ResumeTiming();
+        const double now = Now();
+        const auto job = queue.Claim("bench/1", now, now + 1.0 / 1440, nullptr);
+        if (!job) state.SkipWithError("nothing to claim");
+        if (job) queue.Finish(job->number, "bench/1", true, "", Now());
+    }
+}
+BENCHMARK(BM_ClaimAndFinish)->Unit(benchmark::kMillisecond);
+
+// The child process's part of one job: start kvjobrun, load the module, run it, answer.
+void BM_JobChildRun(benchmark::State& state) {
+    Variant job = MakeJob("796", 2, 0);
+    job[0][1] = Variant::Wide("QNOP");
+    const std::string call = EncodeVariant(JobCallArray("20240305000001", job));
+    const std::string program = std::string(KV_BIN_DIR) + "/kvjobrun";
+    const std::string module = std::string(KV_QUEUE_MODULES_DIR) + "/QNOPS.so";
+    for (auto _ : state) {
+        const TChildResult result = RunJobChild(program, module, call, {}, nullptr, 1000, "");
+        if (!result.ran) state.SkipWithError(result.messages.c_str());
+    }
+}
+BENCHMARK(BM_JobChildRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kv

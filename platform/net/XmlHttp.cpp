@@ -1,9 +1,10 @@
 #include "platform/net/XmlHttp.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <memory>
-#include <mutex>
+#include <string>
 
 #include "platform/core/ComObj.h"
 #include "platform/core/Exceptions.h"
@@ -16,16 +17,66 @@ namespace {
 // Redirects an answer may take, as a browser's request object follows them.
 constexpr long kMaxRedirects = 5;
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl, loaded on the first send: most processes that load the platform never send a
+// request, and linking it would make each of them load libcurl and the thirty libraries it
+// pulls in (TLS, Kerberos, LDAP, ...) at every start.
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+struct TCurlApi {
+    decltype(&::curl_global_init) globalInit = nullptr;
+    decltype(&::curl_easy_init) easyInit = nullptr;
+    decltype(&::curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&::curl_easy_setopt) setopt = nullptr;
+    decltype(&::curl_easy_perform) perform = nullptr;
+    decltype(&::curl_easy_getinfo) getinfo = nullptr;
+    decltype(&::curl_easy_strerror) errorText = nullptr;
+    decltype(&::curl_slist_append) slistAppend = nullptr;
+    decltype(&::curl_slist_free_all) slistFreeAll = nullptr;
+    std::string failure;  // why the library is not usable; "" when it is
+};
+
+template <class F>
+void Bind(void* library, const char* name, F& function, std::string& failure) {
+    function = reinterpret_cast<F>(::dlsym(library, name));
+    if (function == nullptr && failure.empty()) failure = std::string("no ") + name;
+}
+
+TCurlApi LoadCurl() {
+    TCurlApi api;
+    void* library = ::dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* error = ::dlerror();
+        api.failure = error != nullptr ? error : "not found";
+        return api;
+    }
+    Bind(library, "curl_global_init", api.globalInit, api.failure);
+    Bind(library, "curl_easy_init", api.easyInit, api.failure);
+    Bind(library, "curl_easy_cleanup", api.easyCleanup, api.failure);
+    Bind(library, "curl_easy_setopt", api.setopt, api.failure);
+    Bind(library, "curl_easy_perform", api.perform, api.failure);
+    Bind(library, "curl_easy_getinfo", api.getinfo, api.failure);
+    Bind(library, "curl_easy_strerror", api.errorText, api.failure);
+    Bind(library, "curl_slist_append", api.slistAppend, api.failure);
+    Bind(library, "curl_slist_free_all", api.slistFreeAll, api.failure);
+    if (api.failure.empty() && api.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        api.failure = "curl_global_init failed";
+    return api;
+}
+
+// The loaded library (once per process); raises when it is missing or unusable.
+const TCurlApi& Curl() {
+    static const TCurlApi api = LoadCurl();
+    if (!api.failure.empty())
+        throw EOleException(std::string("XMLHTTP: requests need ") + kCurlLibrary +
+                            ", which cannot be loaded: " + api.failure);
+    return api;
 }
 
 struct TCurlFree {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    void operator()(CURL* handle) const { Curl().easyCleanup(handle); }
 };
 struct TListFree {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { Curl().slistFreeAll(list); }
 };
 
 struct TTransfer {
@@ -134,47 +185,47 @@ void TXmlHttpRequest::SetRequestHeader(const std::string& name, const std::strin
 
 void TXmlHttpRequest::Send(const std::string& body) {
     if (readyState_ != 1) throw EOleException("XMLHTTP: send before open");
-    InitCurlOnce();
-    const std::unique_ptr<CURL, TCurlFree> curl(curl_easy_init());
+    const TCurlApi& api = Curl();
+    const std::unique_ptr<CURL, TCurlFree> curl(api.easyInit());
     if (!curl) throw EOleException("XMLHTTP: the transfer cannot be set up");
     TTransfer transfer;
     std::unique_ptr<curl_slist, TListFree> headers;
     for (const auto& [name, value] : requestHeaders_) {
-        curl_slist* list = curl_slist_append(headers.get(), (name + ": " + value).c_str());
+        curl_slist* list = api.slistAppend(headers.get(), (name + ": " + value).c_str());
         if (list == nullptr) throw EOleException("XMLHTTP: out of memory for the headers");
         (void)headers.release();
         headers.reset(list);
     }
     char error[CURL_ERROR_SIZE] = {};
     CURL* h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeout_);
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &TakeBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &TakeHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
-    if (headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    api.setopt(h, CURLOPT_URL, url_.c_str());
+    api.setopt(h, CURLOPT_ERRORBUFFER, error);
+    api.setopt(h, CURLOPT_NOSIGNAL, 1L);
+    api.setopt(h, CURLOPT_TIMEOUT_MS, timeout_);
+    api.setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    api.setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+    api.setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.setopt(h, CURLOPT_WRITEFUNCTION, &TakeBody);
+    api.setopt(h, CURLOPT_WRITEDATA, &transfer);
+    api.setopt(h, CURLOPT_HEADERFUNCTION, &TakeHeader);
+    api.setopt(h, CURLOPT_HEADERDATA, &transfer);
+    if (headers) api.setopt(h, CURLOPT_HTTPHEADER, headers.get());
     if (method_ == "GET") {
-        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        api.setopt(h, CURLOPT_HTTPGET, 1L);
     } else {
-        if (method_ == "HEAD") curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method_.c_str());
+        if (method_ == "HEAD") api.setopt(h, CURLOPT_NOBODY, 1L);
+        api.setopt(h, CURLOPT_CUSTOMREQUEST, method_.c_str());
         if (method_ != "HEAD") {
-            curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
-            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+            api.setopt(h, CURLOPT_POSTFIELDS, body.data());
+            api.setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
         }
     }
-    const CURLcode result = curl_easy_perform(h);
+    const CURLcode result = api.perform(h);
     if (result != CURLE_OK)
         throw EOleException("XMLHTTP: " + url_ + ": " +
-                            (error[0] != '\0' ? std::string(error) : curl_easy_strerror(result)));
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status_);
+                            (error[0] != '\0' ? std::string(error) : api.errorText(result)));
+    api.getinfo(h, CURLINFO_RESPONSE_CODE, &status_);
     response_ = std::move(transfer.body);
     statusText_ = std::move(transfer.statusText);
     responseHeaders_ = std::move(transfer.headers);

@@ -1,6 +1,7 @@
 // The platform's XML HTTP request object, as the desktop's "Msxml2.XMLHTTP" offers it to
 // late-bound callers: open a request, send it, read the status and the answer. Requests go
-// out through libcurl; only the synchronous form exists (an "async" true is refused).
+// out through libcurl, loaded on the first send (a send without it raises and says so); only
+// the synchronous form exists (an "async" true is refused).
 //
 // Members (late-bound, names without regard to case):
 //   open(method, url, async [, user, password])  prepares the request; the url is used as it

@@ -4,12 +4,15 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -65,6 +68,17 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, TP
     return pid;
 }
 
+// A descriptor that becomes readable when the child ends (-1 when the kernel gives none).
+struct TExitFd {
+    int fd;
+    explicit TExitFd(pid_t pid) : fd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))) {}
+    ~TExitFd() {
+        if (fd >= 0) ::close(fd);
+    }
+    TExitFd(const TExitFd&) = delete;
+    TExitFd& operator=(const TExitFd&) = delete;
+};
+
 // Writes all of the request; a child that died early leaves the rest unwritten.
 void WriteAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
@@ -119,6 +133,9 @@ TChildResult RunJobChild(const std::string& program, const std::string& moduleFi
 
     const auto deadline = TClock::now() + std::chrono::seconds(limits.timeLimitSeconds);
     auto nextTick = TClock::now() + std::chrono::milliseconds(tickMs);
+    // The child's end as a descriptor to wait on, so that neither its answer nor its exit waits
+    // for a timer; without one (an old kernel) the exit is looked for every millisecond.
+    const TExitFd exited(pid);
     std::string answer;
     std::string killedFor;
     int status = 0;
@@ -138,12 +155,18 @@ TChildResult RunJobChild(const std::string& program, const std::string& moduleFi
             waitpid(pid, &status, 0);
             break;
         }
-        if (result.read < 0) {
+        pollfd fds[2];
+        nfds_t count = 0;
+        if (result.read >= 0) fds[count++] = {result.read, POLLIN, 0};
+        if (exited.fd >= 0) fds[count++] = {exited.fd, POLLIN, 0};
+        if (count == 0) {
             ::usleep(1000);  // the answer is in; the child is on its way out
             continue;
         }
-        pollfd fd{result.read, POLLIN, 0};
-        if (::poll(&fd, 1, std::min(tickMs, 20)) > 0) {
+        const auto untilNext = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::min(nextTick, deadline) - now);
+        const int timeout = static_cast<int>(std::clamp<std::int64_t>(untilNext.count(), 1, 20));
+        if (::poll(fds, count, timeout) > 0 && result.read >= 0 && fds[0].revents != 0) {
             char buffer[4096];
             const ssize_t n = ::read(result.read, buffer, sizeof buffer);
             if (n > 0) answer.append(buffer, static_cast<std::size_t>(n));

@@ -153,18 +153,40 @@ std::vector<TInboxMessage> ReadInbox(TSqliteDb& db, const std::string& user, boo
     TSqliteTransaction transaction(db);
     std::vector<TInboxMessage> messages;
     TSqliteStatement select(db,
-                            "SELECT job, program, state, text, created FROM kv_inbox WHERE "
+                            "SELECT job, program, state, text, created, id FROM kv_inbox WHERE "
                             "user = ?1 AND read = 0 ORDER BY id");
     select.Bind(1, user);
     while (select.Step())
         messages.push_back({select.ColumnText(0), select.ColumnText(1), select.ColumnText(2),
-                            select.ColumnText(3), select.ColumnDouble(4)});
+                            select.ColumnText(3), select.ColumnDouble(4), select.ColumnInt(5)});
     if (clear) {
         TSqliteStatement mark(db, "UPDATE kv_inbox SET read = 1 WHERE user = ?1 AND read = 0");
         mark.Bind(1, user).Execute();
     }
     transaction.Commit();
     return messages;
+}
+
+void AddInboxMessage(TSqliteDb& db, const std::string& user, const TInboxMessage& message) {
+    ApplyNotifySchema(db);
+    TSqliteStatement insert(db,
+                            "INSERT INTO kv_inbox(user, job, program, state, text, created) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    insert.Bind(1, user)
+        .Bind(2, message.job)
+        .Bind(3, message.program)
+        .Bind(4, message.state)
+        .Bind(5, message.text)
+        .Bind(6, message.created)
+        .Execute();
+}
+
+int ClearInbox(TSqliteDb& db, const std::string& user, std::int64_t lastId) {
+    ApplyNotifySchema(db);
+    TSqliteStatement mark(db,
+                          "UPDATE kv_inbox SET read = 1 WHERE user = ?1 AND read = 0 AND id <= ?2");
+    mark.Bind(1, user).Bind(2, lastId).Execute();
+    return static_cast<int>(db.Changes());
 }
 
 std::vector<TDeliveryRecord> ListDeliveries(TSqliteDb& db, const std::string& job) {
@@ -202,16 +224,9 @@ void TNotifyDelivery::operator()(const TJobNotice& notice) const {
         for (TRecipient& recipient : recipients) {
             FillContact(db, recipient);
             if (recipient.WantsMessage()) {
-                TSqliteStatement insert(db,
-                                        "INSERT INTO kv_inbox(user, job, program, state, text, "
-                                        "created) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-                insert.Bind(1, recipient.id)
-                    .Bind(2, notice.number)
-                    .Bind(3, notice.program)
-                    .Bind(4, notice.state)
-                    .Bind(5, Summary(notice) + "; " + WhereToOpen(config_, notice))
-                    .Bind(6, Now())
-                    .Execute();
+                AddInboxMessage(db, recipient.id,
+                                {notice.number, notice.program, notice.state,
+                                 Summary(notice) + "; " + WhereToOpen(config_, notice), Now()});
                 Record(db, notice, recipient, "message", recipient.id, {"sent", 1, ""});
             }
             if (recipient.WantsTextMessage()) {

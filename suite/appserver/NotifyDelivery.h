@@ -11,6 +11,7 @@
 // Nothing here ever fails the job: every error ends as a record.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct TInboxMessage {
     std::string state;
     std::string text;
     double created = 0;
+    std::int64_t id = 0;  // grows with every stored message; ClearInbox clears up to one
 };
 
 // One recorded delivery.
@@ -43,8 +45,13 @@ struct TDeliveryRecord {
 
 // Makes the inbox and delivery tables when they are missing.
 void ApplyNotifySchema(TSqliteDb& db);
+// Stores a new message for user (message.id is ignored).
+void AddInboxMessage(TSqliteDb& db, const std::string& user, const TInboxMessage& message);
 // The user's unread messages, oldest first; clear marks them read.
 std::vector<TInboxMessage> ReadInbox(TSqliteDb& db, const std::string& user, bool clear);
+// Marks the user's unread messages up to lastId read (the ones a reader has shown, not those
+// that arrived since); answers how many.
+int ClearInbox(TSqliteDb& db, const std::string& user, std::int64_t lastId);
 std::vector<TDeliveryRecord> ListDeliveries(TSqliteDb& db, const std::string& job);
 
 class TNotifyDelivery {

@@ -4,7 +4,9 @@
 #include "platform/core/ProviderRows.h"
 #include "platform/core/SysUtils.h"
 #include "platform/net/VariantCodec.h"
+#include "suite/appserver/InboxCalls.h"
 #include "suite/appserver/JobArray.h"
+#include "suite/appserver/NotifyDelivery.h"
 #include "suite/appserver/PeriodicRuns.h"
 #include "suite/appserver/QueueCalls.h"
 #include "suite/appserver/QueueSignal.h"
@@ -226,6 +228,13 @@ void TdmReportCounter::RegisterQueueMembers() {
                                         args.size() > 1 ? args[1].AsInteger() : 0);
         },
         1, 2);
+    RegisterMethod(
+        "ReadInbox", [this](std::vector<Variant>& args) { return ReadInbox(VarToStr(args[0])); }, 1,
+        1);
+    RegisterMethod(
+        "ClearInbox",
+        [this](std::vector<Variant>& args) { return ClearInbox(VarToStr(args[0]), args[1]); }, 2,
+        2);
 }
 
 TJobStatus TdmReportCounter::SessionJob(const std::string& number, const char* call) {
@@ -260,6 +269,22 @@ Variant TdmReportCounter::CancelJob(const std::string& number) {
     SessionJob(number, "CancelJob");
     TJobQueue queue(*store_);
     return Variant(lastError_ = queue.Cancel(number, Now()));
+}
+
+Variant TdmReportCounter::ReadInbox(const std::string& user) {
+    RequireSessionUser(user, "ReadInbox");
+    return InboxRowsToVariant(kv::ReadInbox(store_->Db(), user, false));
+}
+
+Variant TdmReportCounter::ClearInbox(const std::string& user, const Variant& lastId) {
+    RequireSessionUser(user, "ClearInbox");
+    std::int64_t last = 0;
+    try {
+        last = lastId.AsInt64();
+    } catch (const std::exception&) {
+        throw EOleException(lastError_ = "ClearInbox: 消息编号应为整数: " + VarToStr(lastId));
+    }
+    return Variant(kv::ClearInbox(store_->Db(), user, last));
 }
 
 void RegisterReportCounterClass(const TAppServerOptions& options) {

@@ -21,6 +21,8 @@
 //   ShowJob(job number)             -> one job row with its conditions and messages
 //   GetJobOutput(job, sub-job, kind) -> the output's bytes
 //   CancelJob(job number)           -> "" when cancelled, else why not
+//   ReadInbox(user)                 -> [0..n-1] of the user's unread message rows (InboxCalls.h)
+//   ClearInbox(user, last id)       -> how many of them, up to the id, are now read
 //
 // A session bound to a user (TSessionBinding) refuses every call that names
 // another user, or a job of another user, with EOleException.
@@ -85,6 +87,8 @@ private:
     Variant ShowJob(const std::string& number);
     Variant GetJobOutput(const std::vector<Variant>& args);
     Variant CancelJob(const std::string& number);
+    Variant ReadInbox(const std::string& user);
+    Variant ClearInbox(const std::string& user, const Variant& lastId);
     // The job, after checking that the session may see it; raises when it is unknown.
     TJobStatus SessionJob(const std::string& number, const char* call);
     double Now() const;

@@ -16,8 +16,6 @@
 #include "platform/ui/Widgetset.h"
 #include "platform/ui/WidgetsetLoader.h"
 #include "src/runtime/LangInstall.h"
-#include "suite/appserver/AppStore.h"
-#include "suite/appserver/NotifyDelivery.h"
 #include "suite/appserver/ReportCounter.h"
 #include "suite/hostsvc/HostServices.h"
 #include "suite/kvhost/HostEnvironment.h"
@@ -25,6 +23,7 @@
 #include "suite/kvhost/ScriptKeys.h"
 #include "suite/kvhost/ShellScript.h"
 #include "suite/kvhost/UpdateShare.h"
+#include "suite/queue/QueueClient.h"
 #include "suite/queuemanager/QueueManager.h"
 
 namespace kv {
@@ -147,15 +146,17 @@ public:
     std::shared_ptr<THostServices> services;
 };
 
-// The user's new messages about finished jobs (NotifyDelivery.h), shown once at start-up.
-void PrintNewMessages(const std::string& database, const std::string& user,
-                      TTranscript& transcript) {
+// The user's new messages about finished jobs (NotifyDelivery.h), shown once at start-up,
+// read through the server the client configuration names.
+void PrintNewMessages(const std::string& user, TTranscript& transcript) {
     try {
-        TAppStore store(database, false);
-        for (const TInboxMessage& message : ReadInbox(store.Db(), user, true)) {
+        TQueueClient server(user, "");
+        const std::vector<TInboxMessage> messages = server.Inbox();
+        for (const TInboxMessage& message : messages) {
             std::cout << "kvhost: 新消息 " << message.text << std::endl;
             transcript.Write("message", {{"job", message.job}, {"text", message.text}});
         }
+        if (!messages.empty()) server.ClearInbox(messages.back().id);
     } catch (const std::exception& error) {
         transcript.Write("message", {{"error", error.what()}});
     }
@@ -209,7 +210,7 @@ int RunSession(THostShellOptions& options, const TJson& steps, TTranscript& tran
                                {"user", options.session.user},
                                {"company", options.session.company},
                                {"modeless", options.session.modeless}});
-    PrintNewMessages(env.databasePath, options.session.user, transcript);
+    PrintNewMessages(options.session.user, transcript);
 
     THostSession session(options.session, transcript);
     TScriptRunner runner(session, &services->Script(), transcript);

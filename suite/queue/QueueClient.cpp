@@ -6,6 +6,7 @@
 #include "src/runtime/LibStrs.h"
 #include "src/runtime/VelmarINI.h"
 #include "suite/appserver/AppServerConfig.h"
+#include "suite/appserver/InboxCalls.h"
 #include "suite/appserver/ReportCounter.h"
 
 namespace kv {
@@ -40,7 +41,8 @@ TQueueClient::TQueueClient(const std::string& user, const std::string& secret) :
     connection_->SetServerName(kReportCounterProgId);
     connection_->SetTimeout(kTimeoutMs);
     connection_->SetUserName(user);
-    connection_->SetSecret(secret);
+    // Without a secret of its own the connection uses the client configuration's.
+    if (!secret.empty()) connection_->SetSecret(secret);
     server_ = connection_->AppServer();
     route_ = "daemon " + address + ":" + std::to_string(port);
 }
@@ -68,6 +70,14 @@ Variant TQueueClient::Periodic(const std::string& number, int count) {
 
 std::string TQueueClient::Cancel(const std::string& number) {
     return VarToStr(Call("CancelJob", {Variant(number)}));
+}
+
+std::vector<TInboxMessage> TQueueClient::Inbox() {
+    return InboxFromVariant(Call("ReadInbox", {Variant(user_)}));
+}
+
+int TQueueClient::ClearInbox(std::int64_t lastId) {
+    return Call("ClearInbox", {Variant(user_), Variant(lastId)}).AsInteger();
 }
 
 }  // namespace kv

@@ -10,13 +10,15 @@
 
 #include "platform/core/Variant.h"
 #include "platform/net/SocketConnection.h"
+#include "suite/appserver/NotifyDelivery.h"
 #include "suite/appserver/QueueCalls.h"
 
 namespace kv {
 
 class TQueueClient {
 public:
-    // Connects for user; secret is the installation's secret for the daemon ("" for none).
+    // Connects for user; secret is the installation's secret for the daemon ("" for the one of
+    // the client configuration, if any).
     TQueueClient(const std::string& user, const std::string& secret);
 
     std::vector<TJobView> List();
@@ -27,6 +29,10 @@ public:
     std::string Cancel(const std::string& number);
     // A periodic job: [schedule, runs, next `count` runs] (PeriodicRuns.h).
     Variant Periodic(const std::string& number, int count);
+    // The user's unread messages, oldest first.
+    std::vector<TInboxMessage> Inbox();
+    // Marks the messages up to lastId read; answers how many.
+    int ClearInbox(std::int64_t lastId);
     // "in-process" or "daemon host:port".
     const std::string& Route() const { return route_; }
 

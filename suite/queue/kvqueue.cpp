@@ -7,6 +7,8 @@
 //                                         future runs)
 //   kvqueue --user U next JOB [--count N] a periodic job: its schedule, its runs with their
 //                                         outputs, and its next N runs with their conditions
+//   kvqueue --user U inbox                the user's new messages about finished jobs, then
+//                                         marked read
 // --json prints the answers for scripts. The server is the one the client configuration of
 // the host shell's installation names (--config), in-process or through the daemon.
 #include <unistd.h>
@@ -19,9 +21,6 @@
 
 #include "platform/core/SysUtils.h"
 #include "src/runtime/LibStrs.h"
-#include "suite/appserver/AppServerConfig.h"
-#include "suite/appserver/AppStore.h"
-#include "suite/appserver/NotifyDelivery.h"
 #include "suite/queue/HostConfig.h"
 #include "suite/queue/QueueClient.h"
 
@@ -148,24 +147,24 @@ int Open(kv::TQueueClient& client, const std::string& number, const std::string&
     return 0;
 }
 
-// Shows the user's new messages and marks them read; they live in the company database.
-int PrintInbox(const std::string& user, bool json) {
-    const auto config = kv::LoadAppServerConfig(kv::AppServerConfigFileName());
-    kv::TAppStore store(config.database, false);
-    const auto messages = kv::ReadInbox(store.Db(), user, true);
+// Shows the user's new messages, then marks read the ones shown (not those that arrived since).
+int PrintInbox(kv::TQueueClient& client, bool json) {
+    const auto messages = client.Inbox();
     if (json) {
         TJson list = TJson::array();
         for (const auto& message : messages)
             list.push_back({{"job", message.job},
                             {"program", message.program},
                             {"state", message.state},
-                            {"text", message.text}});
+                            {"text", message.text},
+                            {"created", TimeText(message.created)}});
         std::printf("%s\n", list.dump(2).c_str());
-        return 0;
+    } else {
+        if (messages.empty()) std::printf("没有新消息\n");
+        for (const auto& message : messages)
+            std::printf("%s\n", message.text.c_str());
     }
-    if (messages.empty()) std::printf("没有新消息\n");
-    for (const auto& message : messages)
-        std::printf("%s\n", message.text.c_str());
+    if (!messages.empty()) client.ClearInbox(messages.back().id);
     return 0;
 }
 
@@ -247,9 +246,9 @@ int main(int argc, char** argv) {
 
     try {
         kv::UseHostConfig(configDir, "");
-        if (app.get_subcommands().front()->get_name() == "inbox") return PrintInbox(user, json);
         kv::TQueueClient client(user, secret);
         const std::string command = app.get_subcommands().front()->get_name();
+        if (command == "inbox") return PrintInbox(client, json);
         if (command == "list") {
             const auto views = client.List();
             if (!json) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 
+#include "suite/appserver/NotifyDelivery.h"
 #include "tests/suite/queue/QueueFixture.h"
 
 namespace kv {
@@ -100,6 +101,37 @@ TEST_F(QueueProcessTest, KvqueueListsShowsOpensAndCancelsThroughTheServer) {
     EXPECT_NE(RunQueueCommand("cancel " + waiting).find("已取消"), std::string::npos);
     EXPECT_EQ(Job(waiting)->state, "cancelled");
     EXPECT_NE(RunQueueCommand("show " + done, "U2").find("kvqueue:"), std::string::npos);
+}
+
+// kvqueue inbox reads the user's new messages through the server the client configuration
+// names, in this process or through the daemon, and clears them once shown.
+TEST_F(QueueProcessTest, KvqueueInboxShowsTheUsersNewMessagesOnceOnEitherRoute) {
+    std::ofstream(dir_.File("appserver.ini")) << "[AppServer]\nDatabase=company.db\n";
+    std::ofstream(dir_.File("registry.ini"))
+        << "[HKEY_LOCAL_MACHINE\\Software\\KVT\\Velmar]\nClientPath=" << dir_.Path().string()
+        << "/\n";
+    auto tell = [&](const std::string& user, const std::string& text) {
+        AddInboxMessage(store_.Db(), user, {"20240305000001", "QNOP", "done", text, Now()});
+    };
+    auto useServer = [&](const std::string& address, int port) {
+        std::ofstream(dir_.File("VelmarC.ini"))
+            << "[Server Information]\nComputerName=" << address << "\nServerPort=" << port << "\n";
+    };
+    useServer("127.0.0.1", 211);
+    tell("U1", "报表 QNOP 作业 20240305000001 已完成");
+    tell("U2", "U2 的消息");
+    EXPECT_NE(RunQueueCommand("inbox").find("报表 QNOP 作业 20240305000001 已完成"),
+              std::string::npos);
+    EXPECT_NE(RunQueueCommand("inbox").find("没有新消息"), std::string::npos);
+
+    TDaemonProcess daemon(db_, dir_.File("server.log"), dir_.File("port"));
+    useServer("localhost", daemon.Port());
+    tell("U1", "through the daemon");
+    const std::string json = RunQueueCommand("--json inbox");
+    EXPECT_NE(json.find("\"text\": \"through the daemon\""), std::string::npos) << json;
+    EXPECT_EQ(json.find("U2 的消息"), std::string::npos) << json;
+    EXPECT_EQ(RunQueueCommand("--json inbox"), "[]\n");
+    EXPECT_EQ(ReadInbox(store_.Db(), "U2", false).size(), 1u) << "U2's message stays new";
 }
 
 }  // namespace
