@@ -78,8 +78,14 @@ void TBitCheckBox::Paint() {
     const int boxTop = std::max(0, (Height() - box.cy) / 2);
     const TRect boxRect = Bounds(boxLeft, boxTop, box.cx, box.cy);
     if (glyph_->Empty()) {
-        canvas.Brush()->SetColor(clWindow);
-        canvas.Rectangle(boxRect);
+        // Without a picture of its states the box is the native check box, mark included.
+        TStyleOption mark;
+        mark.Element = TStyleElement::CheckMark;
+        mark.Rect = boxRect;
+        mark.Enabled = Enabled();
+        mark.Checked = State() == cbChecked;
+        mark.Grayed = State() == cbGrayed;
+        canvas.DrawStyle(mark);
     } else {
         canvas.CopyRect(boxRect, *glyph_->Canvas(), GlyphRect());
     }

@@ -104,7 +104,7 @@ TEST_F(QtWindowRun, TheFormEndsWithTheUsersCancel) {
     const std::string form = AwaitWindow("维修单清单");
     ASSERT_FALSE(form.empty()) << HostOutput("cancel");
     // The form's Cancel button, bottom right as the form lays it out.
-    Input(form, "mousemove --window " + form + " 535 619 click 1");
+    Input(form, "mousemove --window " + form + " 535 649 click 1");
     const bool ended = host_.WaitFor(std::chrono::seconds(20));
     ASSERT_TRUE(ended) << "kvhost did not end after the click on Cancel";
     EXPECT_EQ(host_.ExitCode(), 0);
@@ -119,7 +119,7 @@ TEST_F(QtWindowRun, ThePersonsJobIsTheScriptedRunsJob) {
     StartHost("window");
     const std::string form = AwaitWindow("维修单清单");
     ASSERT_FALSE(form.empty()) << HostOutput("window");
-    Input(form, "mousemove --window " + form + " 255 460 click 1 type --delay 20 20240101");
+    Input(form, "mousemove --window " + form + " 255 565 click 1 type --delay 20 20240101");
     Input(form, "mousemove --window " + form + " 320 100 click 1 key F2");
     const std::string lookup = AwaitWindow("开窗查询");
     ASSERT_FALSE(lookup.empty()) << HostOutput("window");
@@ -127,7 +127,7 @@ TEST_F(QtWindowRun, ThePersonsJobIsTheScriptedRunsJob) {
     // into the list on its first row.
     Input(lookup, "key --delay 60 Down Down space Down Down space Return");
     // The submit button, then the box that tells the job's number (it has the form's title).
-    Input(form, "mousemove --window " + form + " 440 619 click 1");
+    Input(form, "mousemove --window " + form + " 440 649 click 1");
     for (int i = 0; i < 100 && host_.Running(); ++i) {
         const std::string ids = x_.Run("xdotool search --onlyvisible --name 维修单清单");
         std::istringstream lines(ids);
