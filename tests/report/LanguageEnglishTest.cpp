@@ -166,7 +166,7 @@ void WalkHeaders(TStringGrid& grid, std::vector<std::string>& chinese) {
 TEST_F(EnglishForms, NotificationDialogsShowNoChinese) {
     std::vector<std::string> chinese;
     std::vector<std::string> typeLines;
-    Automation().AnswerModal("frmNotify", [&](TCustomForm& dialog) {
+    const auto walk = [&](TCustomForm& dialog) {
         auto& notify = static_cast<TfrmNotify&>(dialog);
         WalkComponent(&notify, chinese);
         WalkHeaders(*notify.grReceive, chinese);
@@ -174,17 +174,22 @@ TEST_F(EnglishForms, NotificationDialogsShowNoChinese) {
         for (int i = 0; i < notify.grReceive->PickList(4)->Count(); ++i)
             typeLines.push_back(notify.grReceive->PickList(4)->Strings(i));
         Automation().Click(dialog.Name() + ".BitBtn2");
-    });
+    };
+    Automation().AnswerModal("frmNotify", walk);
     EditRecipients(*form_, "N");
     // With the portal in use the portal's line is kept, though showing writes the memo again.
     form_->PortalStartup = "Y";
     form_->PortalServiceUrl = "http://127.0.0.1:1/PortalService.asmx";
+    Automation().AnswerModal("frmNotify", walk);
     EditRecipients(*form_, "N");
     EXPECT_EQ(typeLines, (std::vector<std::string>{"1.System user", "1.System user",
                                                    "5.Portal user", "5.Portal user"}));
 
-    Automation().AnswerModal("frmPortalUser", [&chinese](TCustomForm& dialog) {
+    Automation().AnswerModal("frmPortalUser", [&](TCustomForm& dialog) {
         auto& users = static_cast<TfrmPortalUser&>(dialog);
+        // The dialog is titled as the condition form (program and company name).
+        EXPECT_EQ(users.Caption(), form_->Caption());
+        users.SetCaption("Repair Order List");
         WalkComponent(&users, chinese);
         WalkHeaders(*users.grUser, chinese);
         EXPECT_EQ(users.grUser->Cells(1, 0), "User Name");
