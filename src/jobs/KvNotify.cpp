@@ -137,18 +137,27 @@ void TfrmNotify::FormCreate(TObject* Sender) {
     }
 }
 
+// The line of the kept type is found by its number: a language package applied when the
+// dialog shows writes the memo's lines again, in their designed order.
 std::string TfrmNotify::TypeLine() const {
-    return me01 != nullptr && me01->Lines()->Count() > 0 ? me01->Lines()->Strings(0)
-                                                         : std::string();
+    if (me01 == nullptr) return "";
+    TStrings* lines = me01->Lines();
+    for (int i = 0; i < lines->Count(); ++i)
+        if (!typePrefix_.empty() && lines->Strings(i).starts_with(typePrefix_))
+            return lines->Strings(i);
+    return lines->Count() > 0 ? lines->Strings(0) : std::string();
 }
 
 void TfrmNotify::Prepare() {
+    // The translated type lines are the ones kept and offered.
+    ApplyLanguage(this, true);
     if (me01 != nullptr) {
         const std::string kept = PortalUsed() ? kPortalUserLine : kSystemUserLine;
+        typePrefix_ = kept.substr(0, 1);
         TStrings* lines = me01->Lines();
         std::string line = kept;
         for (int i = 0; i < lines->Count(); ++i)
-            if (lines->Strings(i).starts_with(kept.substr(0, 1))) line = lines->Strings(i);
+            if (lines->Strings(i).starts_with(typePrefix_)) line = lines->Strings(i);
         lines->Clear();
         lines->Add(line);
     }
@@ -161,7 +170,6 @@ void TfrmNotify::Prepare() {
         grReceive->SetColumnEditKind(column, cekCheck);
         grReceive->SetCheckValues(column, "Y", "N");
     }
-    ApplyLanguage(this, true);
     for (int column = 0; column < kColumnCount; ++column) {
         const std::string header = grReceive->Cells(column, 0);
         grReceive->SetCells(column, 0,

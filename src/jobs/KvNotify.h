@@ -80,6 +80,9 @@ private:
     void ChooseRecipient();
     void ChooseSystemUser(int row);
     void ChoosePortalRecipient(int row);
+
+    // The number that starts the kept type line ("1" system user, "5" portal user).
+    std::string typePrefix_;
 };
 
 // Opens the recipient dialog over the job-option form with text and the two portal settings;

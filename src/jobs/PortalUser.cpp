@@ -5,6 +5,10 @@
 
 namespace kv {
 
+namespace {
+constexpr const char* kPackage = "TfrmPortalUser";
+}  // namespace
+
 TfrmPortalUser::TfrmPortalUser(TComponent* owner, bool createNew)
     : TfrmKvDialog(owner, createNew) {}
 
@@ -13,8 +17,9 @@ void TfrmPortalUser::FormCreate(TObject* Sender) {
     if (grUser == nullptr) return;
     grUser->SetColWidths(0, 154);
     grUser->SetColWidths(1, 143);
-    grUser->SetCells(0, 0, "用户编号");
-    grUser->SetCells(1, 0, "用户名称");
+    // The headers are language strings of the dialog's package ("Cells" + column + row).
+    grUser->SetCells(0, 0, GetLangText(kPackage, "Cells00", false, "用户编号"));
+    grUser->SetCells(1, 0, GetLangText(kPackage, "Cells10", false, "用户名称"));
 }
 
 void TfrmPortalUser::SetUsers(const std::vector<TPortalUserPair>& users) {

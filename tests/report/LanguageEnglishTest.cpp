@@ -1,6 +1,6 @@
 // The English installation (code page 437) with the shipped ENG packages: every text a user
-// can see on the report form and its levels, the save-scheme dialog and the waiting window, and
-// every language string of the framework, holds no Chinese character.
+// can see on the report form and its levels, the save-scheme dialog, the waiting window and the
+// notification dialogs, and every language string of the framework, holds no Chinese character.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,8 +9,11 @@
 
 #include "platform/core/Collection.h"
 #include "platform/core/TypInfo.h"
+#include "platform/ui/Aligrid.h"
 #include "platform/ui/Forms.h"
 #include "src/framework/BaseGeneStrings.h"
+#include "src/jobs/KvNotify.h"
+#include "src/jobs/PortalUser.h"
 #include "src/report/BaseRptStrings.h"
 #include "src/report/Kpqx07CF.h"
 #include "src/report/RunningWinCF.h"
@@ -149,6 +152,51 @@ TEST_F(EnglishForms, DialogsShowNoChinese) {
     });
     ShowGeneCondition(*form_, form_->DateFieldList, 4);
     EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(chinese.empty()) << Listed(chinese);
+}
+
+// A grid's header row: its texts are language strings, not published properties.
+void WalkHeaders(TStringGrid& grid, std::vector<std::string>& chinese) {
+    for (int column = 0; column < grid.ColCount(); ++column)
+        if (HasChinese(grid.Cells(column, 0)))
+            chinese.push_back(grid.Name() + ".Cells" + std::to_string(column) +
+                              "0 = " + grid.Cells(column, 0));
+}
+
+TEST_F(EnglishForms, NotificationDialogsShowNoChinese) {
+    std::vector<std::string> chinese;
+    std::vector<std::string> typeLines;
+    const auto walk = [&](TCustomForm& dialog) {
+        auto& notify = static_cast<TfrmNotify&>(dialog);
+        WalkComponent(&notify, chinese);
+        WalkHeaders(*notify.grReceive, chinese);
+        typeLines.push_back(notify.TypeLine());
+        for (int i = 0; i < notify.grReceive->PickList(4)->Count(); ++i)
+            typeLines.push_back(notify.grReceive->PickList(4)->Strings(i));
+        Automation().Click(dialog.Name() + ".BitBtn2");
+    };
+    Automation().AnswerModal("frmNotify", walk);
+    EditRecipients(*form_, "N");
+    // With the portal in use the portal's line is kept, though showing writes the memo again.
+    form_->PortalStartup = "Y";
+    form_->PortalServiceUrl = "http://127.0.0.1:1/PortalService.asmx";
+    Automation().AnswerModal("frmNotify", walk);
+    EditRecipients(*form_, "N");
+    EXPECT_EQ(typeLines, (std::vector<std::string>{"1.System user", "1.System user",
+                                                   "5.Portal user", "5.Portal user"}));
+
+    Automation().AnswerModal("frmPortalUser", [&](TCustomForm& dialog) {
+        auto& users = static_cast<TfrmPortalUser&>(dialog);
+        // The dialog is titled as the condition form (program and company name).
+        EXPECT_EQ(users.Caption(), form_->Caption());
+        users.SetCaption("Repair Order List");
+        WalkComponent(&users, chinese);
+        WalkHeaders(*users.grUser, chinese);
+        EXPECT_EQ(users.grUser->Cells(1, 0), "User Name");
+        Automation().Click(dialog.Name() + ".BitBtn2");
+    });
+    TPortalUserPair chosen;
+    EXPECT_FALSE(ChoosePortalUser(form_, {{"p01", "Lee"}}, chosen));
     EXPECT_TRUE(chinese.empty()) << Listed(chinese);
 }
 
