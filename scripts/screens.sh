@@ -5,7 +5,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-if [[ -f /work/ccache.env ]]; then source /work/ccache.env; fi
 cmake --preset default >/dev/null
 cmake --build --preset default -j2 --target test_widgetset_qt
 mkdir -p docs/screens
