@@ -97,6 +97,12 @@ void TfrmBaseGene::FormCreate(TObject* Sender) {
 void TfrmBaseGene::FormShow(TObject* Sender) {
     inherited::FormShow(Sender);
     SetCaption(CaptionText());
+    // The one-time conversion gave the title bar the system's script; a later show must too.
+    if (FormConverted && SysCodePage() == "950" && KvConverter != nullptr) {
+        std::string caption;
+        KvConverter->GBToBig5(Caption(), caption);
+        SetCaption(caption);
+    }
     if (pgOption != nullptr && pgOption->PageCount() > 0) {
         pgOption->SetActivePageIndex(0);
         pgOptionChange(pgOption);

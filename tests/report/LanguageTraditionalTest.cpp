@@ -300,11 +300,6 @@ protected:
     void ExpectTraditional(TComponent* component) const {
         std::vector<TFormText> texts;
         WalkTexts(component, texts);
-        // The forms' title is the program's name from the program table with the company's
-        // name: data, not a designed text (it is not converted yet on this code page).
-        std::erase_if(texts, [](const TFormText& t) {
-            return t.path == "Caption" && t.text.find('[') != std::string::npos;
-        });
         const std::vector<std::string> found = Simplified(texts);
         std::string list;
         for (const std::string& text : found)
