@@ -3,9 +3,10 @@
 
 include(GoogleTest)
 
-# kv_add_test_folder(<name> <folder> [LIBS ...]): one test executable from <folder>/*.cpp.
+# kv_add_test_folder(<name> <folder> [RESOURCE_LOCK <lock>] [LIBS ...]): one test executable
+# from <folder>/*.cpp; tests of folders that name the same lock never run at the same time.
 function(kv_add_test_folder name folder)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
     if(NOT sources)
         return()
@@ -17,7 +18,11 @@ function(kv_add_test_folder name folder)
     # Tests find their data beside the sources and their built helpers beside the executable.
     target_compile_definitions(${name} PRIVATE KV_TEST_DATA_DIR="${KV_ROOT}/tests/data"
         KV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    set(properties TIMEOUT 300)
+    if(ARG_RESOURCE_LOCK)
+        list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # kv_add_fuzz_target(<name> <source> LIBS ...): a libFuzzer target with clang, otherwise a
