@@ -99,6 +99,14 @@ std::pair<bool, std::string> RunModule(const std::string& file, const kv::Varian
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// A module that crashes must end the child by its signal in a sanitizer build too, so that the
+// worker reports the crash as it does otherwise.
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0";
+}
+#endif
+
 int main(int argc, char** argv) {
     // Dies with the worker thread that started it: a killed runner leaves no run behind.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -108,7 +116,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kvjobrun: started by the work queue only (--module FILE)\n");
         return 2;
     }
+#if !defined(__SANITIZE_ADDRESS__)
+    // An address-sanitizer build reserves terabytes of shadow address space: there the memory
+    // limit cannot be an address-space limit, and only the time limits hold.
     SetLimit(RLIMIT_AS, static_cast<rlim_t>(args.memoryMiB) << 20);
+#endif
     SetLimit(RLIMIT_CPU, static_cast<rlim_t>(args.cpuSeconds));
     try {
         const std::string request{std::istreambuf_iterator<char>(std::cin),

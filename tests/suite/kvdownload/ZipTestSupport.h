@@ -26,10 +26,14 @@ inline void WriteArchive(const std::string& file, const std::vector<TArchiveEntr
     int error = 0;
     zip_t* zip = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     for (const TArchiveEntry& entry : entries) {
-        // libzip frees the copy when the archive is closed.
-        void* copy = std::malloc(entry.bytes.size() + 1);
-        std::memcpy(copy, entry.bytes.data(), entry.bytes.size());
-        zip_source_t* source = zip_source_buffer(zip, copy, entry.bytes.size(), 1);
+        // libzip frees the copy when the archive is closed; an empty entry takes no buffer
+        // (libzip would not free one of length 0).
+        void* copy = nullptr;
+        if (!entry.bytes.empty()) {
+            copy = std::malloc(entry.bytes.size());
+            std::memcpy(copy, entry.bytes.data(), entry.bytes.size());
+        }
+        zip_source_t* source = zip_source_buffer(zip, copy, entry.bytes.size(), copy != nullptr);
         const zip_int64_t index = zip_file_add(zip, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
         zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                          static_cast<zip_uint32_t>(entry.mode) << 16);
