@@ -16,8 +16,10 @@ namespace {
 class DaemonAbuseTest : public ::testing::Test {
 protected:
     void Start(const std::string& settings = "", rlim_t fileLimit = 0) {
+        // No queue workers: what these tests measure (memory, descriptors, time limits) is the
+        // connections' alone.
         const std::string config =
-            WriteTextFile(dir_.File("appserver.ini"), "[AppServer]\n" + settings);
+            WriteTextFile(dir_.File("appserver.ini"), "[AppServer]\nQueueWorkers=0\n" + settings);
         daemon_ = std::make_unique<TDaemonProcess>(
             dir_.File("company.db"), Log(), dir_.File("port"), TDaemonOptions{config, fileLimit});
     }
