@@ -17,6 +17,7 @@
 #include "src/framework/DateRuleRecord.h"
 #include "src/jobs/BaseOpt.h"
 #include "src/runtime/LibStrs.h"
+#include "src/schemes/DateRuleEditors.h"
 
 namespace kv {
 
@@ -40,12 +41,6 @@ std::vector<std::string> ListEntries(const std::string& list) {
 std::string ConditionName(const Variant& pair) {
     if (!pair.IsArray() || pair.HighBound(1) < 1) return {};
     return VarToStr(pair[1]);
-}
-
-TDateRule ReadRule(const TBitCheckBox* check, const TKvSpinEdit* count, const TComboBox* unit,
-                   const TComboBox* mode, const TKvSpinEdit* days) {
-    return TDateRule{check->Checked() ? "Y" : "N", count->Text(), IntToStr(unit->ItemIndex()),
-                     IntToStr(mode->ItemIndex()), days->Text()};
 }
 
 }  // namespace
@@ -120,10 +115,11 @@ void TfrmBaseOpt::AddDynamicField(const std::string& name, const Variant& texts,
 void TfrmBaseOpt::AddDynamicRecord(const std::string& item, TDateRuleRecord record) {
     // A new record takes the editors' current values.
     if (record.range) {
-        record.begin = ReadRule(spChangeDate_B, seDay_B1, cboDay_B1, cboDay_B2, seDay_B2);
-        record.end = ReadRule(spChangeDate_E, seDay_E1, cboDay_E1, cboDay_E2, seDay_E2);
+        record.begin =
+            ReadDateRuleEditors(spChangeDate_B, seDay_B1, cboDay_B1, cboDay_B2, seDay_B2);
+        record.end = ReadDateRuleEditors(spChangeDate_E, seDay_E1, cboDay_E1, cboDay_E2, seDay_E2);
     } else {
-        record.begin = ReadRule(edChangeDate, seDay1, cboDay1, cboDay2, seDay2);
+        record.begin = ReadDateRuleEditors(edChangeDate, seDay1, cboDay1, cboDay2, seDay2);
     }
     DynamicFieldList->Add(FormatDateRuleRecord(record));
     cbocondition->Items()->Add(item);
@@ -246,20 +242,19 @@ void TfrmBaseOpt::seDay_B1Change(TObject*) {
 }
 
 void TfrmBaseOpt::seDay_B1Exit(TObject* Sender) {
-    auto* spin = dynamic_cast<TKvSpinEdit*>(Sender);
-    int value = 0;
-    if (spin != nullptr && (!TryStrToInt(Trim(spin->Text()), value) || value == 0))
-        spin->SetText("0");
+    NormaliseRuleNumber(Sender);
 }
 
 void TfrmBaseOpt::StoreDynamicField() {
     TDateRuleRecord record;
     if (ChosenDynamicRecord(record)) {
         if (record.range) {
-            record.begin = ReadRule(spChangeDate_B, seDay_B1, cboDay_B1, cboDay_B2, seDay_B2);
-            record.end = ReadRule(spChangeDate_E, seDay_E1, cboDay_E1, cboDay_E2, seDay_E2);
+            record.begin =
+                ReadDateRuleEditors(spChangeDate_B, seDay_B1, cboDay_B1, cboDay_B2, seDay_B2);
+            record.end =
+                ReadDateRuleEditors(spChangeDate_E, seDay_E1, cboDay_E1, cboDay_E2, seDay_E2);
         } else {
-            record.begin = ReadRule(edChangeDate, seDay1, cboDay1, cboDay2, seDay2);
+            record.begin = ReadDateRuleEditors(edChangeDate, seDay1, cboDay1, cboDay2, seDay2);
         }
         // The position belongs to one submission; the next one appends it anew.
         record.position.clear();

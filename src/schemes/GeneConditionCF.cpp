@@ -19,6 +19,7 @@
 #include "src/runtime/CodeConverter.h"
 #include "src/runtime/LanguageController.h"
 #include "src/runtime/LibStrs.h"
+#include "src/schemes/DateRuleEditors.h"
 
 namespace kv {
 
@@ -64,13 +65,6 @@ std::vector<std::pair<std::string, std::string>> ConditionTexts(TfrmBaseGene& fo
         form.RecordError(std::string("TfrmGeneCondition: ") + error.what());
     }
     return pairs;
-}
-
-// A rule from its editors: check box "Y"/"N", spin texts, combo indices in decimal.
-TDateRule ReadEditors(const TBitCheckBox* check, const TKvSpinEdit* count, const TComboBox* unit,
-                      const TComboBox* mode, const TKvSpinEdit* days) {
-    return TDateRule{check->Checked() ? "Y" : "N", count->Text(), IntToStr(unit->ItemIndex()),
-                     IntToStr(mode->ItemIndex()), days->Text()};
 }
 
 }  // namespace
@@ -139,10 +133,12 @@ std::string TfrmGeneCondition::EditCaption(TCustomEdit& edit) const {
 
 void TfrmGeneCondition::AddRecord(const std::string& item, TDateRuleRecord record) {
     // A new record takes the editors' current values, as the dialog shows them.
-    record.begin = ReadEditors(spDate_B, seSetDay_B1, cboSetDay_B1, cboSetDay_B2, seSetDay_B2);
-    record.end = ReadEditors(spDate_E, seSetDay_E1, cboSetDay_E1, cboSetDay_E2, seSetDay_E2);
+    record.begin =
+        ReadDateRuleEditors(spDate_B, seSetDay_B1, cboSetDay_B1, cboSetDay_B2, seSetDay_B2);
+    record.end =
+        ReadDateRuleEditors(spDate_E, seSetDay_E1, cboSetDay_E1, cboSetDay_E2, seSetDay_E2);
     if (!record.range)
-        record.begin = ReadEditors(edSetDate, seSetDay1, cboSetDay1, cboSetDay2, seSetDay2);
+        record.begin = ReadDateRuleEditors(edSetDate, seSetDay1, cboSetDay1, cboSetDay2, seSetDay2);
     Records().Add(FormatDateRuleRecord(record));
     cbodatecondition->Items()->Add(item);
 }
@@ -262,12 +258,13 @@ void TfrmGeneCondition::StoreRecord() {
         TDateRuleRecord record;
         if (ParseDateRuleRecord(Records().Strings(index), record)) {
             if (record.range) {
-                record.begin =
-                    ReadEditors(spDate_B, seSetDay_B1, cboSetDay_B1, cboSetDay_B2, seSetDay_B2);
-                record.end =
-                    ReadEditors(spDate_E, seSetDay_E1, cboSetDay_E1, cboSetDay_E2, seSetDay_E2);
+                record.begin = ReadDateRuleEditors(spDate_B, seSetDay_B1, cboSetDay_B1,
+                                                   cboSetDay_B2, seSetDay_B2);
+                record.end = ReadDateRuleEditors(spDate_E, seSetDay_E1, cboSetDay_E1, cboSetDay_E2,
+                                                 seSetDay_E2);
             } else {
-                record.begin = ReadEditors(edSetDate, seSetDay1, cboSetDay1, cboSetDay2, seSetDay2);
+                record.begin =
+                    ReadDateRuleEditors(edSetDate, seSetDay1, cboSetDay1, cboSetDay2, seSetDay2);
             }
             Records().SetStrings(index, FormatDateRuleRecord(record));
         }
@@ -278,17 +275,10 @@ void TfrmGeneCondition::StoreRecord() {
 // ---- spin-edit exits
 
 void TfrmGeneCondition::seSetDay1Exit(TObject* Sender) {
-    NormaliseNumber(Sender);
+    NormaliseRuleNumber(Sender);
 }
 void TfrmGeneCondition::seSetDay_B1Exit(TObject* Sender) {
-    NormaliseNumber(Sender);
-}
-
-void TfrmGeneCondition::NormaliseNumber(TObject* Sender) {
-    auto* spin = dynamic_cast<TKvSpinEdit*>(Sender);
-    if (spin == nullptr) return;
-    int value = 0;
-    if (!TryStrToInt(Trim(spin->Text()), value) || value == 0) spin->SetText("0");
+    NormaliseRuleNumber(Sender);
 }
 
 // ---- keys and OK

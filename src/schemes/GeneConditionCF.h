@@ -117,7 +117,6 @@ private:
     void ChangedWhileEditing();
     // The chosen record rebuilt from the editors.
     void StoreRecord();
-    void NormaliseNumber(TObject* Sender);
 
     TfrmBaseGene& form_;
     std::string dateFieldList_;
